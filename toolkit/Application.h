@@ -1,0 +1,91 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/Control.h"
+
+namespace tk {
+
+class Form;
+class Canvas;
+
+// One input or timer event waiting in the queue.
+struct InputEvent {
+    enum class Type { MouseDown, MouseMove, MouseUp, Click, KeyDown, KeyUp, Char, Quit };
+    Type type;
+    int x = 0, y = 0;
+    MouseButton button = MouseButton::Left;
+    int key = 0;
+    char16_t ch = 0;
+};
+
+// The event loop on the UI thread. Two back-ends: a real SDL window, or headless (no
+// window, a virtual clock advanced by the tests, the same hit testing and rendering).
+class Application {
+public:
+    enum class Mode { Window, Headless };
+
+    static Application& instance();
+    // Chooses the back-end; called once before the main form is created.
+    void initialize(Mode mode);
+    Mode mode() const { return mode_; }
+
+    void setTitle(std::u16string title);
+    // The form that run() shows and whose closing ends the loop.
+    void setMainForm(Form* form);
+    Form* mainForm() const { return mainForm_; }
+
+    // Shows the main form and dispatches events until it closes.
+    void run();
+    // Dispatches pending input, due timer ticks and media notices, then repaints if
+    // needed, and returns. May be called from inside a handler (re-entrant).
+    void ProcessMessages();
+    // Runs a handler at the dispatch boundary: a tk::Error or any std::exception it
+    // throws is shown in the error box, and the program goes on.
+    void dispatch(const std::function<void()>& handler);
+    void showError(const std::string& messageUtf8);
+
+    // Milliseconds on the application clock (virtual in headless mode).
+    double nowMs() const;
+    // Sleeps (window) or advances the virtual clock (headless).
+    void sleepMs(int ms);
+
+    // --- headless driving, used by the tests ---
+    void post(const InputEvent& e);
+    // Dispatches queued events until the queue is empty.
+    void pump();
+    void click(int x, int y, MouseButton b = MouseButton::Left);  // down, up and click, then pump
+    void mouseDown(int x, int y, MouseButton b = MouseButton::Left);
+    void mouseMove(int x, int y);
+    void mouseUp(int x, int y, MouseButton b = MouseButton::Left);
+    void keyDown(int key);
+    void keyUp(int key);
+    void typeChar(char16_t ch);
+    void pressKey(int key, char16_t ch = 0);  // key down, typed character (if any), key up
+    // Advances the virtual clock by n ticks of the timer granularity, firing due timers.
+    void tick(int n = 1);
+    void advanceMs(double ms);
+    // Errors shown since the last clear (headless records them; the window also prints to stderr).
+    const std::vector<std::string>& errors() const { return errors_; }
+    void clearErrors() { errors_.clear(); }
+    // Renders the main form into a new canvas.
+    Canvas render();
+
+    // Back-end hook (implemented per back-end).
+    struct Backend;
+
+private:
+    Application();
+    ~Application();
+    Mode mode_ = Mode::Headless;
+    Form* mainForm_ = nullptr;
+    std::u16string title_;
+    std::vector<InputEvent> queue_;
+    std::vector<std::string> errors_;
+    std::unique_ptr<Backend> backend_;
+    double virtualNowMs_ = 0;
+};
+
+}  // namespace tk

@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/Color.h"
+#include "toolkit/Control.h"
+#include "toolkit/Timer.h"
+
+namespace tk {
+
+class Canvas;
+class MediaPlayer;
+
+// The window: a fixed-size client area, a tree of controls in stacking order
+// (bottom to top), timers, key preview and the record of which keys are down.
+class Form {
+public:
+    Form(int clientWidth, int clientHeight, std::u16string caption);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    int clientWidth() const { return clientWidth_; }
+    int clientHeight() const { return clientHeight_; }
+    const std::u16string& caption() const { return caption_; }
+    Color color() const { return color_; }
+    void setColor(Color c);
+
+    // Adds a control on top of the stacking order; the form owns it.
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        adopt(std::move(owned));
+        return ref;
+    }
+    Timer& addTimer(std::string name);
+
+    // Run-time lookup by name; nullptr when there is no such control.
+    Control* findControl(std::string_view name) const;
+    Timer* findTimer(std::string_view name) const;
+    // Bottom to top.
+    const std::vector<Control*>& stackingOrder() const { return order_; }
+    void bringToFront(Control& c);
+    // The topmost visible, enabled, hit-testable control under the point, or nullptr.
+    Control* controlAt(int x, int y) const;
+
+    // Key preview: the form sees every key first.
+    std::function<void(char16_t)> onKeyPress;
+    std::function<void(int key)> onKeyDown;
+    std::function<void(int key)> onKeyUp;
+    bool isKeyDown(int key) const;
+
+    void close();
+    bool closed() const { return closed_; }
+
+    void invalidate() { dirty_ = true; }
+    bool dirty() const { return dirty_; }
+    // Draws the whole window into the canvas (660x440 for the game) and clears the dirty mark.
+    void paint(Canvas& canvas);
+
+    const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
+    std::vector<MediaPlayer*> mediaPlayers() const;
+
+private:
+    friend class Application;
+    void adopt(std::unique_ptr<Control> c);
+    int clientWidth_, clientHeight_;
+    std::u16string caption_;
+    Color color_ = clBtnFace;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<Control*> order_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<int> keysDown_;
+    bool closed_ = false;
+    bool dirty_ = true;
+};
+
+}  // namespace tk
