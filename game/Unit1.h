@@ -1,0 +1,202 @@
+#pragma once
+// The game window: every control, every field of the game state and every game
+// operation. The methods are spread over game/form, game/scenario, game/stage,
+// game/actor and game/menu; this header is the one place that declares them.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "toolkit/Form.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
+#include "toolkit/MediaPlayer.h"
+#include "toolkit/TextBox.h"
+#include "toolkit/Timer.h"
+
+class TMidiPlayV;
+
+class TForm1 : public tk::Form {
+public:
+    // Builds the window with its controls in stacking order, then runs FormCreate.
+    TForm1();
+    ~TForm1() override;
+
+    // ---- controls (families such as Select1..Select8, obj1..obj10, ppl1..ppl6,
+    //      Com1..Com4, Comf1..Comf4, act_caption1..4 are found by name at run time) ----
+    tk::Image* Backimg = nullptr;
+    tk::Label* Clicklabel = nullptr;
+    tk::Image* Bg = nullptr;
+    tk::Label* Pagecursor = nullptr;
+    tk::Label* Flash = nullptr;
+    tk::Label* Select_label = nullptr;
+    tk::Label* Itemcursor_up = nullptr;
+    tk::Label* Itemcursor_down = nullptr;
+    tk::Image* Chara = nullptr;
+    tk::Image* Eg = nullptr;
+    tk::Label* menucaption = nullptr;
+    tk::Image* actor = nullptr;
+    tk::Label* test_label = nullptr;
+    tk::Image* balloon = nullptr;
+    tk::Image* Bg_front = nullptr;
+    tk::Label* Meswin = nullptr;
+    tk::TextBox* Memo1 = nullptr;
+    tk::MediaPlayer* MediaPlayer1 = nullptr;
+    tk::Timer* movetimer = nullptr;
+    tk::Timer* Miditimer = nullptr;
+
+    // Lookup by name; throws tk::Error when there is no such control of that kind.
+    tk::Label& labelNamed(std::string_view name) const;
+    tk::Image& imageNamed(std::string_view name) const;
+
+    // ---- game state (declaration order of the original window class) ----
+private:
+    std::unique_ptr<TMidiPlayV> FMidi;
+    int BgmOn = 0;
+
+public:
+    int mesno = 0;
+    int story = 0;
+    int place = 0;
+    int printchu = 0;
+    int useitem = 0;
+    int equipitem = 0;
+    int showitempage = 0;
+    int midifade = 0;
+    int walk_speed = 0;
+    int walk_charge = 0;
+    int chara_range = 0;
+    std::u16string actor_graphic;
+    std::u16string actor_dir;
+    int actor_x = 0;
+    int actor_y = 0;
+    int mouse_x = 0;
+    int mouse_y = 0;
+    int map_left = 0;
+    int map_right = 0;
+    bool mousedown = false;
+    bool keycontrol = false;
+    int balloon_time = 0;
+    int caption_time = 0;
+    int combutton_time = 0;
+    bool comkeypush = false;
+    int com_basic_select = 0;
+    bool act_caption_mode = false;
+    std::u16string mesdemo;
+    std::u16string bamen;
+    std::u16string activeobj;
+    std::u16string nowcommand;
+    std::u16string pastcommand;
+    bool exist_scenariofile = false;
+    bool menumode = false;
+    std::u16string nowmidi;
+    // Indexed from 1; element 0 is never used.
+    std::array<int, 9> select{};
+    std::array<std::u16string, 9> selectcaption{};
+    std::array<int, 51> flag{};
+    std::array<int, 51> item{};
+
+    TMidiPlayV* midi() const { return FMidi.get(); }
+    int bgmOn() const { return BgmOn; }
+
+    // ---- game/form: entry, state, pictures ----
+    void FormCreate();
+    void gamestart();
+    void gameclose();
+    void ImagefromRS(std::string_view component, std::u16string_view filename, std::string_view extension);
+    // The title screen shown at start-up when a saved game exists.
+    void showtitle();
+
+    // ---- game/scenario: message mode, interpreter, inline commands, choices ----
+    void messagestart();
+    std::u16string readstory();
+    void mesmodeon();
+    void mesmodeoff();
+    void clickmes();
+    void ClicklabelClick(tk::Control& Sender);
+    void MeswinClick(tk::Control& Sender);
+    void showselect();
+    void clearselect();
+    void Selectmove();
+    void SelectMouseMove(tk::Control& Sender);
+    void SelectMouseLeave(tk::Control& Sender);
+    void SelectClick(tk::Control& Sender);
+    void selectdecide(int i);
+
+    // ---- game/stage: places, slots, action commands, captions, balloons, flashes ----
+    void showplace();
+    void clearplace();
+    std::u16string placename(int placeno);
+    void showobj(int no, std::u16string_view filename, int x, int y);
+    void showppl(int no, std::u16string_view filename, int x, int y);
+    void koudouon();
+    void showcommand();
+    void clearcommand();
+    void com_basic(int comno);
+    void Com1Click(tk::Control& Sender);
+    void Com2Click(tk::Control& Sender);
+    void Com3Click(tk::Control& Sender);
+    void Com4Click(tk::Control& Sender);
+    void cmdbutton1();
+    void cmdbutton2();
+    void cmdbutton3();
+    void cmdbutton4();
+    void ComMouseMove(tk::Control& Sender);
+    void ComMouseLeave(tk::Control& Sender);
+    void default_message_koudou();
+    void act_caption_scroll();
+    void clear_act_caption();
+    void act_caption_entry(std::u16string_view text);
+    void balloon_place(char16_t n);
+    void atkeffect();
+    void dmgeffect();
+
+    // ---- game/actor: player character and frame timer ----
+    void showactor();
+    void actorwalk(std::u16string_view dir);
+    void actormove();
+    void movecancel();
+    void ClicklabelMouseDown(tk::Control& Sender, tk::MouseButton Button, int X, int Y);
+    void ClicklabelMouseMove(tk::Control& Sender, int X, int Y);
+    void ClicklabelMouseUp(tk::Control& Sender, tk::MouseButton Button, int X, int Y);
+    void movetimerTimer(tk::Timer& Sender);
+
+    // ---- game/menu: menu, items, save and load, keyboard, music ----
+    void openmenu();
+    void closemenu();
+    void cmdbuttonmenu();
+    void CommenuClick(tk::Control& Sender);
+    int getitem(int getno);
+    void lostitem(int lostno);
+    int haveitem();
+    std::u16string itemname(int itemno);
+    std::u16string itemtext(int itemno);
+    void cmd_item();
+    void showitem();
+    void itemdown();
+    void itemup();
+    void Itemcursor_downClick(tk::Control& Sender);
+    void Itemcursor_upClick(tk::Control& Sender);
+    void CursorMouseMove(tk::Control& Sender, int X, int Y);
+    void CursorMouseLeave(tk::Control& Sender);
+    void selectitemdecide();
+    void itemuseon();
+    void itemcancel();
+    void savegamefile();
+    void loadgamefile();
+    void decidesave();
+    void savemode();
+    void loadmode();
+    void FormKeyPress(char16_t Key);
+    void FormKeyDown(int Key);
+    void FormKeyUp(int Key);
+    void playmidi(std::u16string_view s);
+    void stopmidi();
+    void MediaPlayer1Notify(tk::MediaPlayer& Sender);
+    void MiditimerTimer(tk::Timer& Sender);
+    void midifadein();
+    void midifadeout();
+
+private:
+    void createControls();  // game/form/Controls.cpp
+};

@@ -1,0 +1,53 @@
+// The output service behind the sequencer: a back-end lists the devices it
+// offers and opens them as ports. Every back-end copies the bytes of a
+// message before the send returns, so the caller may free them at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What a device tells about itself; a back-end that cannot describe a field leaves 0.
+struct TMidiDeviceCaps {
+    std::string Name;  // at most 32 characters
+    int MakerID = 0;
+    int ProductID = 0;
+    int VerLarge = 0;
+    int VerSmall = 0;
+    int Technology = 0;
+    int Voices = 0;
+    int Notes = 0;
+    int ChannelMask = 0;
+    int Support = 0;
+};
+
+// Kinds of device, as Technology reports them.
+enum : int { MOD_MIDIPORT = 1, MOD_SYNTH = 2, MOD_SWSYNTH = 7 };
+
+// One opened output. The send operations are safe to call from several threads.
+class TMidiOutPort {
+public:
+    virtual ~TMidiOutPort() = default;
+    // A channel message packed in one word: status in bits 0-7, data 1 in 8-15, data 2 in 16-23.
+    virtual void ShortMsg(uint32_t Msg) = 0;
+    // A system-exclusive message, status byte first.
+    virtual void LongMsg(const uint8_t* Data, size_t Len) = 0;
+    // Every sounding note on every channel is turned off.
+    virtual void Reset() = 0;
+};
+
+class TMidiOutBackend {
+public:
+    virtual ~TMidiOutBackend() = default;
+    // The devices this back-end offers now, in its own order.
+    virtual std::vector<TMidiDeviceCaps> Enumerate() = 0;
+    // Opens device Index of the last enumeration; nullptr when it cannot be opened.
+    virtual std::unique_ptr<TMidiOutPort> Open(int Index) = 0;
+};
+
+using TMidiBackendList = std::vector<std::shared_ptr<TMidiOutBackend>>;
+
+// The system's back-ends: the built-in synthesizer first, then the ALSA sequencer.
+TMidiBackendList DefaultMidiBackends();
