@@ -1,0 +1,30 @@
+// The devices a caller chose for playback; the place of an entry is its port number.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class TMidiPlayDevice {
+public:
+    TMidiPlayDevice(int aDeviceNo, bool aReset) : FDeviceNo(aDeviceNo), FReset(aReset) {}
+    // Index into the system's output devices, or -1 for the default output.
+    int DeviceNo() const { return FDeviceNo; }
+    bool Reset() const { return FReset; }
+
+private:
+    int FDeviceNo;
+    bool FReset;
+};
+
+class TMidiPlayDevices {
+public:
+    TMidiPlayDevice* Add(int aDeviceNo, bool aReset);
+    void Delete(int i);
+    void Clear() { FItems.clear(); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TMidiPlayDevice* operator[](int i) const { return FItems.at(i).get(); }
+    TMidiPlayDevice* Items(int i) const { return (*this)[i]; }
+
+private:
+    std::vector<std::unique_ptr<TMidiPlayDevice>> FItems;
+};

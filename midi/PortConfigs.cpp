@@ -1,0 +1,102 @@
+#include "midi/PortConfigs.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+int MidiOutValue(int V, int G, TMidiPortConfigControlMode Mode)
+{
+    // Widened so that gains written without the 0..127 check cannot overflow.
+    const int64_t v = V;
+    const int64_t g = G;
+    int64_t r;
+    switch (Mode) {
+    case pmNormal:
+        r = v;
+        break;
+    case pmRatio:
+        r = v * g / 127;
+        break;
+    case pmPanpod:
+        if (g < 64)
+            r = g * v / 64;
+        else if (g > 64)
+            r = g + (127 - g) * (v - 64) / 64;
+        else
+            r = 64;
+        break;
+    case pmDirect:
+    default:
+        r = g;
+        break;
+    }
+    return static_cast<int>(std::clamp<int64_t>(r, 0, 127));
+}
+
+void TMidiPortConfigControl::SetGain(int aGain)
+{
+    if (aGain >= 0 && aGain <= 127)
+        SetGainUnchecked(aGain);
+}
+
+void TMidiPortConfigControl::Assign(const TMidiPortConfigControl& Source)
+{
+    SetValue(Source.Value());
+    SetGainUnchecked(Source.Gain());
+    SetMode(Source.Mode());
+}
+
+void TMidiPortConfigTone::Assign(const TMidiPortConfigTone& Source)
+{
+    SetNo(Source.No());
+    FBank.Assign(Source.FBank);
+}
+
+void TMidiPortConfigChannel::Assign(const TMidiPortConfigChannel& Source)
+{
+    for (int n = 0; n < ControlCount; ++n)
+        Controls(n).Assign(Source.Controls(n));
+    FTone.Assign(Source.FTone);
+    FPitchBend.Assign(Source.FPitchBend);
+}
+
+void TMidiPortConfig::Assign(const TMidiPortConfig& Source)
+{
+    for (int n = 0; n < ChannelCount; ++n)
+        Channels(n).Assign(Source.Channels(n));
+}
+
+TMidiPortConfig* TMidiPortConfigs::Add()
+{
+    FItems.push_back(std::make_unique<TMidiPortConfig>());
+    return FItems.back().get();
+}
+
+void TMidiPortConfigs::Delete(int i)
+{
+    if (i < 0 || i >= Count())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
+    FItems.erase(FItems.begin() + i);
+}
+
+TMidiPortConfig* TMidiPortConfigs::Items(int i) const
+{
+    if (i < 0 || i >= Count())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
+    return FItems[static_cast<size_t>(i)].get();
+}
+
+void TMidiPortConfigs::GrowTo(int aPort)
+{
+    while (Count() <= aPort)
+        Add();
+}
+
+void TMidiPortConfigs::Assign(const TMidiPortConfigs* Source)
+{
+    if (Source == nullptr || Source == this)
+        return;
+    Clear();
+    for (const auto& entry : Source->FItems)
+        Add()->Assign(*entry);
+}

@@ -1,0 +1,134 @@
+// Per-port, per-channel model of what the song has set: controller values,
+// program and bank, pitch bend. The master controls attach a gain and a mode
+// to a controller; the value sent is formed from the song's value, the gain
+// and the mode. Every datum is an independent integer read and written
+// without a lock by the timer thread and the caller's thread, so each one is
+// a relaxed atomic.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+enum TMidiPortConfigControlMode : int { pmNormal, pmRatio, pmDirect, pmPanpod };
+
+// The effective value of a controller with song value V, gain G and Mode,
+// limited to 0..127.
+int MidiOutValue(int V, int G, TMidiPortConfigControlMode Mode);
+
+// One controller of one channel.
+class TMidiPortConfigControl {
+public:
+    TMidiPortConfigControl() = default;
+    TMidiPortConfigControl(const TMidiPortConfigControl&) = delete;
+    TMidiPortConfigControl& operator=(const TMidiPortConfigControl&) = delete;
+
+    int Value() const { return FValue.load(std::memory_order_relaxed); }
+    void SetValue(int aValue) { FValue.store(aValue, std::memory_order_relaxed); }
+    int Gain() const { return FGain.load(std::memory_order_relaxed); }
+    // Accepts 0..127; any other value is ignored.
+    void SetGain(int aGain);
+    // Writes any gain (the master volume and pan use 0..255).
+    void SetGainUnchecked(int aGain) { FGain.store(aGain, std::memory_order_relaxed); }
+    TMidiPortConfigControlMode Mode() const { return FMode.load(std::memory_order_relaxed); }
+    void SetMode(TMidiPortConfigControlMode aMode) { FMode.store(aMode, std::memory_order_relaxed); }
+
+    int OutValue() const { return MidiOutValue(Value(), Gain(), Mode()); }
+    void Assign(const TMidiPortConfigControl& Source);
+    void Refresh() {}
+
+private:
+    std::atomic<int> FValue{127};
+    std::atomic<int> FGain{0};
+    std::atomic<TMidiPortConfigControlMode> FMode{pmNormal};
+};
+
+// A 14-bit value made of two 7-bit halves: Msb is bits 0..6, Lsb bits 7..13.
+class TMidiPortConfigControlData {
+public:
+    TMidiPortConfigControlData() = default;
+    TMidiPortConfigControlData(const TMidiPortConfigControlData&) = delete;
+    TMidiPortConfigControlData& operator=(const TMidiPortConfigControlData&) = delete;
+
+    int Value() const { return FValue.load(std::memory_order_relaxed); }
+    void SetValue(int aValue) { FValue.store(aValue, std::memory_order_relaxed); }
+    int Msb() const { return Value() & 0x7F; }
+    int Lsb() const { return (Value() >> 7) & 0x7F; }
+    void SetMsb(int aByte) { SetValue((Value() & ~0x7F) | (aByte & 0x7F)); }
+    void SetLsb(int aByte) { SetValue((Value() & ~(0x7F << 7)) | ((aByte & 0x7F) << 7)); }
+    void Assign(const TMidiPortConfigControlData& Source) { SetValue(Source.Value()); }
+
+private:
+    std::atomic<int> FValue{0};
+};
+
+// A channel's sound: program number and bank select.
+class TMidiPortConfigTone {
+public:
+    int No() const { return FNo.load(std::memory_order_relaxed); }
+    void SetNo(int aNo) { FNo.store(aNo, std::memory_order_relaxed); }
+    TMidiPortConfigControlData& Bank() { return FBank; }
+    const TMidiPortConfigControlData& Bank() const { return FBank; }
+    void Assign(const TMidiPortConfigTone& Source);
+
+private:
+    std::atomic<int> FNo{0};
+    TMidiPortConfigControlData FBank;
+};
+
+class TMidiPortConfigChannel {
+public:
+    static constexpr int ControlCount = 256;
+
+    TMidiPortConfigControl& Controls(int n) { return FControls[static_cast<size_t>(n & 0xFF)]; }
+    const TMidiPortConfigControl& Controls(int n) const { return FControls[static_cast<size_t>(n & 0xFF)]; }
+    TMidiPortConfigTone& Tone() { return FTone; }
+    const TMidiPortConfigTone& Tone() const { return FTone; }
+    TMidiPortConfigControlData& PitchBend() { return FPitchBend; }
+    const TMidiPortConfigControlData& PitchBend() const { return FPitchBend; }
+
+    // Controllers, tone and pitch bend (the parameter slots are not part of the model).
+    void Assign(const TMidiPortConfigChannel& Source);
+
+private:
+    std::array<TMidiPortConfigControl, ControlCount> FControls;
+    TMidiPortConfigTone FTone;
+    TMidiPortConfigControlData FPitchBend;
+};
+
+// One output port: 16 channels.
+class TMidiPortConfig {
+public:
+    static constexpr int ChannelCount = 16;
+
+    TMidiPortConfigChannel& Channels(int n) { return FChannels[static_cast<size_t>(n & 0x0F)]; }
+    const TMidiPortConfigChannel& Channels(int n) const { return FChannels[static_cast<size_t>(n & 0x0F)]; }
+    void Assign(const TMidiPortConfig& Source);
+
+private:
+    std::array<TMidiPortConfigChannel, ChannelCount> FChannels;
+};
+
+// Owning list of port states; the index of an entry is its port number.
+class TMidiPortConfigs {
+public:
+    TMidiPortConfigs() = default;
+    TMidiPortConfigs(const TMidiPortConfigs&) = delete;
+    TMidiPortConfigs& operator=(const TMidiPortConfigs&) = delete;
+
+    TMidiPortConfig* Add();
+    void Delete(int i);
+    void Clear() { FItems.clear(); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TMidiPortConfig* Items(int i) const;
+    TMidiPortConfig* operator[](int i) const { return Items(i); }
+    // Adds entries until port aPort exists.
+    void GrowTo(int aPort);
+    // A deep copy of Source; nothing happens when Source is absent.
+    void Assign(const TMidiPortConfigs* Source);
+
+private:
+    std::vector<std::unique_ptr<TMidiPortConfig>> FItems;
+};
