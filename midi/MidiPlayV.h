@@ -1,0 +1,271 @@
+// TMidiPlayV: a MIDI sequencer component. It lists the system's MIDI outputs,
+// reads a Standard MIDI File into an event model, plays it on its own
+// millisecond timer, seeks, loops and reports tempo, lyrics, beats and the
+// sound module's display.
+//
+// Threads: construction, Open, Close, loading, seeking and the master controls
+// run on the caller's thread; the playback step and the notifications run on
+// the timer's thread. Notification handlers must not call Play, Stop, Close or
+// the master controls of the same component and must not wait for the
+// caller's thread. The output-done notices are handled on the creating thread
+// by ProcessNotices().
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "midi/ListIntItems.h"
+#include "midi/MMTimer.h"
+#include "midi/MidiDevices.h"
+#include "midi/MidiLongMsgBufItems.h"
+#include "midi/MidiLoops.h"
+#include "midi/MidiMetronome.h"
+#include "midi/MidiNoticeWindow.h"
+#include "midi/MidiPlayDevices.h"
+#include "midi/backend/MidiOutBackend.h"
+
+class TMidiEventItems;
+class TMidiEventExclusiveItems;
+class TMidiEventItemTracks;
+class TMidiEventItemTrack;
+class TMidiEventItemStanderd;
+class TMidiEventItemShort;
+class TMidiEventItemLong;
+class TMidiEventItemVibrant;
+class TMidiEventItemRhythm;
+class TMidiPortConfigs;
+class TMidiPortConfigControl;
+class TMidiWaitItems;
+class TMidiFileStream;
+class TMidiPlayV;
+
+using TMidiNotifyEvent = std::function<void(TMidiPlayV* Sender)>;
+using TMidiOutVibrantEvent = std::function<void(TMidiPlayV* Sender, int aVibrant, int aRhythm)>;
+using TMidiOutRhythmEvent = std::function<void(TMidiPlayV* Sender, int aBunshi, int aBunbo, int aDivision)>;
+using TMidiOutTempoEvent = std::function<void(TMidiPlayV* Sender, double aTempo)>;
+using TMidiOutLyricEvent = std::function<void(TMidiPlayV* Sender, const std::string& aStr)>;
+using TMidiOutLcdStrEvent = std::function<void(TMidiPlayV* Sender, const std::string& aStr)>;
+using TMidiOutLcdDotEvent = std::function<void(TMidiPlayV* Sender, TListIntItems* aDots)>;
+
+// Where a component gets its outputs and its timer from. The defaults are the
+// system's: the built-in synthesizer and the ALSA sequencer, and the steady clock.
+struct TMidiPlayVSetup {
+    TMidiBackendList Backends = DefaultMidiBackends();
+    TMMTimerDriver* TimerDriver = nullptr;  // nullptr: SteadyTimerDriver()
+};
+
+class TMidiPlayV {
+public:
+    TMidiPlayV();
+    explicit TMidiPlayV(TMidiPlayVSetup Setup);
+    virtual ~TMidiPlayV();
+    TMidiPlayV(const TMidiPlayV&) = delete;
+    TMidiPlayV& operator=(const TMidiPlayV&) = delete;
+
+    // ---- properties
+    TMidiEventItems& Events() { return *FEvents; }
+    TMidiDevices& Devices() { return *FDevices; }
+    TMidiPlayDevices& PlayDevices() { return *FPlayDevices; }
+    int Division() const { return FDivision; }
+    TMidiLoops& Loops() { return *FLoops; }
+    TMidiWaitItems& Waits() { return *FWaits; }
+    TMidiEventExclusiveItems& Vibrants() { return *FVibrants; }
+    TMidiEventItemVibrant* Vibrant() const { return FVibrant.load(); }
+    double Tempo() const;  // beats per minute; 0 when no tempo is known
+    TMidiEventItemTracks& Tracks() { return *FTracks; }
+    std::string Title() const;
+    TMidiEventExclusiveItems& Markers() { return *FMarkers; }
+    TMidiEventExclusiveItems& Rhythms() { return *FRhythms; }
+    TMidiEventItemRhythm* Rhythm() const { return FRhythm.load(); }
+    TMidiEventExclusiveItems& Tempos() { return *FTempos; }
+    TMidiEventExclusiveItems& Lyrics() { return *FLyrics; }
+    int PlayIndex() const { return FPlayIndex.load(); }
+    double PlaySpeed() const { return FPlaySpeed.load(); }
+    void SetPlaySpeed(double Value);
+    int PlayMs() const { return FPlayMs.load(); }
+    void SetPlayMs(int Value);
+    int PlayDelta() const { return FPlayDelta.load(); }
+    int MsLast() const;
+    std::string Lyric() const;
+    int Volume() const { return FVolume.load(); }
+    void SetVolume(int Value);
+    int Panpot() const { return FPanpot.load(); }
+    void SetPanpot(int Value);
+    TListIntItems* LcdDots() const { return FLcdDots.load(); }
+    std::string LcdStr() const;
+    bool Playing() const { return FPlaying.load(); }
+    int Interval() const { return FInterval.load(); }
+    void SetInterval(int Value);
+    bool Opened() const { return FOpened.load(); }
+    int FormatMode() const { return FFormatMode; }
+    TMidiPortConfigs& PortConfigs() { return *FPortConfigs; }
+    TMidiMetronome& Metronome() { return *FMetronome; }
+    int DirectVolume() const { return FDirectVolume.load(); }
+    void SetDirectVolume(int Value);
+    int DirectExpression() const { return FDirectExpression.load(); }
+    void SetDirectExpression(int Value);
+    bool KaraokeMode() const { return FKaraokeMode; }
+    void SetKaraokeMode(bool Value) { FKaraokeMode = Value; }
+    TMidiNoticeWindow* Handle() const { return FHandle.get(); }
+    TMMTimer& Timer() { return *FTimer; }
+    // The track being read by the loader.
+    TMidiEventItemTrack* CurrentTrack() const { return FTrack; }
+    const TListIntItems& OutMidiPorts() const { return *FOutMidiPorts; }
+    // Number of system-exclusive buffers not yet returned.
+    int LongMsgBufCount() const;
+
+    // ---- events (assign before playing; an empty one is skipped)
+    TMidiOutVibrantEvent& OnVibrant() { return FOnVibrant; }
+    TMidiOutRhythmEvent& OnRhythm() { return FOnRhythm; }
+    TMidiOutTempoEvent& OnTempo() { return FOnTempo; }
+    TMidiOutLyricEvent& OnLyric() { return FOnLyric; }
+    TMidiOutLcdDotEvent& OnLcdDot() { return FOnLcdDot; }
+    TMidiOutLcdStrEvent& OnLcdStr() { return FOnLcdStr; }
+    TMidiNotifyEvent& OnStop() { return FOnStop; }
+
+    // ---- devices and output
+    bool Open();
+    bool Close();
+    void SendControlChange(int ControlNo);
+    void ClearControlChange();
+    void SetControlGain(int CtrlNo, int Gain, int Mode);
+    void SendShortMsg(int Port, int Status, int Channel, int Data1, int Data2);
+    void AllNotesOff();
+    void ResetOutputs();
+    // Output handle for a track's events; 0 when the message is to be dropped.
+    int32_t TrackOutput(int Track) const;
+    // Handles the pending output-done notices; call on the creating thread.
+    int ProcessNotices();
+
+    // ---- file (reader)
+    bool LoadFromFile(const std::string& FileName);
+    int TickToTime(int aTick);
+    int TimeToTick(int aTime);
+
+    // ---- playback
+    bool Play();
+    bool Stop();
+
+    // ---- seeking and loops
+    bool PlayVibrant(int aVibrant, int aRhythm);
+    bool PlaySetting(bool ExMode);
+    void LoopAdd(int FromVibrant, int FromRhythm, int ToVibrant, int ToRhythm, bool Reset);
+    void RefreshPosition();
+    int CheckLoop(int Index);
+
+    // ---- called by the events
+    virtual void OutShortMsg(int Track, TMidiEventItemShort* Item);
+    virtual void OutLongMsg(int Track, TMidiEventItemLong* Item);
+    virtual void OutCtrlChange(int Track, int Status, int CtrlNo, int Value);
+    virtual void DoTimer(int Elapsed);
+    virtual void DoStop();
+    virtual void DoVibrant(TMidiEventItemVibrant* Item);
+    virtual void DoTempo(int aTempo);
+    virtual void DoLyric(const std::string& Str);
+    virtual void DoLcdStr(const std::string& Str);
+    virtual void DoLcdDot(TListIntItems* Dots);
+    void DoRhythm(TMidiEventItemRhythm* Item);
+    void StoreCtrlChange(int Track, int Status, int CtrlNo, int Value);
+    void StoreProgram(int Track, int Status, int Program);
+    void StorePitchBend(int Track, int Status, int Data1, int Data2);
+    void ResetPortConfig(int Track);
+    int OutValue(const TMidiPortConfigControl& Control) const;
+
+    // The timer's handler: one playback step with the lap time.
+    void TimerEvent(TMMTimer* Sender);
+    bool IsEnd(int Index);
+    void MetronomeNote(const TMidiMetronomeSound& Sound, bool On);
+
+private:
+    // reader helpers (the loader's files)
+    void ReadHeader(TMidiFileStream& stm);
+    void ReadTrack(TMidiFileStream& stm, int aTrack);
+    void MakeVibrants();
+    void CalcMs();
+
+    // seeking helpers
+    int MsIndex(int ms);
+    int VibrantIndex(int aVibrant, int aRhythm);
+    void ResetLoops();
+    void SendConfigDiff(TMidiPortConfigs& Old, TMidiPortConfigs& New);
+
+    // output helpers
+    void WndProc(uint32_t Msg, uintptr_t WParam, uintptr_t LParam);
+    void SendToHandle(int32_t Handle, uint32_t Msg);
+    void EndOfPlay();
+    bool OnTimerThread() const;
+
+    std::unique_ptr<TMidiEventItems> FEvents;
+    std::unique_ptr<TMidiNoticeWindow> FHandle;
+    int FTrackCnt = 0;
+    int FFormatMode = 0;
+    int FDivision = 0;
+    int FDeltaDiv = 0;
+    bool FEndFlag = false;
+    bool FCompression = false;
+    std::unique_ptr<TMMTimer> FTimer;
+    std::atomic<int> FPlayIndex{0};
+    std::atomic<int> FPlayIndexOld{0};
+    std::atomic<int> FPlayMs{0};
+    std::atomic<int> FPlayDelta{0};
+    std::unique_ptr<TMidiDevices> FDevices;
+    std::unique_ptr<TMidiLoops> FLoops;
+    std::atomic<int> FLoopIndex{0};
+    int FDeltaLast = 0;
+    int FMsLast = 0;
+    int FMsMarkerLast = 0;
+    std::unique_ptr<TMidiEventExclusiveItems> FVibrants;
+    std::atomic<TMidiEventItemVibrant*> FVibrant{nullptr};
+    std::unique_ptr<TMidiEventExclusiveItems> FTempos;
+    std::atomic<int> FTempo{0};
+    std::unique_ptr<TMidiEventExclusiveItems> FRhythms;
+    std::atomic<TMidiEventItemRhythm*> FRhythm{nullptr};
+    std::unique_ptr<TMidiEventExclusiveItems> FLyrics;
+    std::string FLyric;
+    std::unique_ptr<TMidiEventItemTracks> FTracks;
+    TMidiEventItemTrack* FTrack = nullptr;
+    std::unique_ptr<TMidiEventExclusiveItems> FMarkers;
+    std::unique_ptr<TMidiPlayDevices> FPlayDevices;
+    std::unique_ptr<TListIntItems> FOutMidiPorts;
+    std::unique_ptr<TMidiLongMsgBufItems> FOutMidiBufList;
+    std::unique_ptr<TListIntItems> FOutMidiBufPortList;
+    std::unique_ptr<TMidiPortConfigs> FPortConfigs;
+    std::unique_ptr<TMidiWaitItems> FWaits;
+    std::atomic<int> FInterval{5};
+    std::atomic<bool> FOpened{false};
+    std::atomic<int> FWait{0};
+    std::atomic<int> FVolume{128};
+    std::atomic<int> FPanpot{64};
+    std::string FLcdStr;
+    std::atomic<TListIntItems*> FLcdDots{nullptr};
+    std::atomic<bool> FSeeked{false};
+    std::atomic<double> FPlaySpeed{1.0};
+    std::atomic<bool> FPlaying{false};
+    TMidiNotifyEvent FOnStop;
+    TMidiOutTempoEvent FOnTempo;
+    TMidiOutLyricEvent FOnLyric;
+    TMidiOutRhythmEvent FOnRhythm;
+    TMidiOutVibrantEvent FOnVibrant;
+    TMidiOutLcdStrEvent FOnLcdStr;
+    TMidiOutLcdDotEvent FOnLcdDot;
+    std::unique_ptr<TMidiMetronome> FMetronome;
+    bool FMetronomeNoteOn = false;
+    std::unique_ptr<TMidiMetronomeSound> FMetronomeSound;
+    std::atomic<int> FDirectVolume{0};
+    std::atomic<int> FDirectExpression{0};
+    bool FKaraokeMode = false;
+    int FOldMetronomeChannel = 0;
+
+    // Platform side: the back-ends, the opened ports by handle, and the locks.
+    TMidiBackendList FBackends;
+    mutable std::mutex FOutputsLock;   // the opened ports
+    std::vector<std::pair<int32_t, std::unique_ptr<TMidiOutPort>>> FOutputs;
+    int32_t FNextHandle = 1;
+    mutable std::mutex FBufLock;       // FOutMidiBufList and FOutMidiBufPortList together
+    mutable std::mutex FTextLock;      // FLyric and FLcdStr
+    std::mutex FControlLock;           // caller-side operations that stop and restart the timer
+};
