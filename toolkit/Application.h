@@ -52,6 +52,11 @@ public:
     // Sleeps (window) or advances the virtual clock (headless).
     void sleepMs(int ms);
 
+    // Fullscreen: the client picture scaled by the largest integer factor that fits,
+    // centred on black. Headless mode only records the state.
+    void toggleFullscreen();
+    bool fullscreen() const;
+
     // --- headless driving, used by the tests ---
     void post(const InputEvent& e);
     // Dispatches queued events until the queue is empty.
