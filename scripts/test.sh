@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#   1. the normal build: unit and behaviour tests, the real window under Xvfb;
+#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the timer and playback tests built with ThreadSanitizer;
+#   4. the MIDI file reader fuzzed for 60 seconds (clang, libFuzzer, ASan + UBSan).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+jobs=$(nproc)
+
+step() { printf '\n=== %s ===\n' "$*"; }
+
+step "build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
+step "tests"
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+step "ASan + UBSan build"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF
+cmake --build build-asan -j"$jobs"
+step "tests under ASan + UBSan"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 -LE window
+
+step "TSan build"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TSAN=ON -DQM_BENCH=OFF
+cmake --build build-tsan -j"$jobs" --target test_midi
+step "timer and playback tests under TSan"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure --timeout 900 -L tsan
+
+if [ -f tests/midi_fuzz/CMakeLists.txt ]; then
+  step "fuzzing the MIDI file reader for 60 s"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_BENCH=OFF
+  cmake --build build-fuzz -j"$jobs" --target fuzz_midi_load
+  ./tests/midi_fuzz/run.sh build-fuzz/tests/midi_fuzz/fuzz_midi_load 60
+fi
+
+step "all tests passed"
