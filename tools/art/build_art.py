@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import scene  # noqa: E402
 import sprite  # noqa: E402
-from catalog import JPEG_PICTURES, BITMAP_PICTURES, FILES_PICTURES  # noqa: E402
+from catalog import JPEG_PICTURES, BITMAP_PICTURES, FILES_PICTURES, OPAQUE_BITMAPS  # noqa: E402
 
 KEY_WHITE = (255, 255, 255)
 
@@ -82,7 +82,7 @@ def build_all(src_dir, out_dir):
             if kind == "JPEG":
                 save_jpeg(img, os.path.join(out_dir, "JPEG", name + ".jpg"))
             else:
-                if key is not None:
+                if key is not None and name not in OPAQUE_BITMAPS:
                     check_transparent(name, img, key)
                 save_bmp(img, os.path.join(out_dir, "BITMAP", name + ".bmp"))
     with open(os.path.join(out_dir, "art.stamp"), "w") as f:

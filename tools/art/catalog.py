@@ -28,3 +28,6 @@ BITMAP_PICTURES = (
 )
 
 FILES_PICTURES = [("menubg", (660, 312)), ("back", (660, 440))]
+
+# Bitmaps drawn opaque: no key colour.
+OPAQUE_BITMAPS = {"COMF", "COMF_S"}
