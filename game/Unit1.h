@@ -161,6 +161,12 @@ public:
     void ClicklabelMouseUp(tk::Control& Sender, tk::MouseButton Button, int X, int Y);
     void movetimerTimer(tk::Timer& Sender);
 
+private:
+    // The picture showactor loaded last, so that a tick that changes nothing reloads nothing.
+    std::u16string actorShownName;
+    tk::PicturePtr actorShownPicture;
+
+public:
     // ---- game/menu: menu, items, save and load, keyboard, music ----
     void openmenu();
     void closemenu();

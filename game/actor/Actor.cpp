@@ -1,0 +1,64 @@
+// The player character: its picture by facing and walk phase, one walking step, one step
+// toward the pointer, and standing still.
+#include "game/Unit1.h"
+
+namespace {
+
+// Walk phase 1..40 -> frame 1, 2, 3, 2, and the standing picture at 0 and 40.
+const char16_t* frameDigit(int walkCharge) {
+    if (walkCharge == 0) return u"";
+    switch (walkCharge / 10) {  // truncates toward zero like the real division it stands for
+        case 0: return u"1";
+        case 1: return u"2";
+        case 2: return u"3";
+        case 3: return u"2";
+        default: return u"";
+    }
+}
+
+}  // namespace
+
+void TForm1::showactor() {
+    std::u16string name = actor_graphic;
+    name += actor_dir == u"left" ? u"_l" : u"_r";
+    name += frameDigit(walk_charge);
+    // The frame timer asks for the picture on every tick; the one already shown is kept.
+    if (name != actorShownName || !actorShownPicture || actor->picturePtr() != actorShownPicture) {
+        ImagefromRS("actor", name, "bmp");
+        actorShownName = name;
+        actorShownPicture = actor->picturePtr();
+    }
+    actor->setLeft(actor_x);
+    actor->setTop(Bg->top() + actor_y);
+}
+
+void TForm1::actorwalk(std::u16string_view dir) {
+    actor_dir = std::u16string(dir);
+    walk_charge = walk_charge + 1;
+    if (actor_dir == u"right")
+        actor_x = actor_x + walk_speed;
+    else if (actor_dir == u"left")
+        actor_x = actor_x - walk_speed;
+    if (walk_charge == 41) walk_charge = 1;
+    if (actor_x < map_left) {
+        actor_x = map_left;
+        movecancel();
+    } else if (actor_x > map_right) {
+        actor_x = map_right;
+        movecancel();
+    }
+}
+
+void TForm1::actormove() {
+    const double target = mouse_x - chara_range / 6.0;
+    const double band = chara_range - 8.0;
+    if (actor_x < target - band)
+        actorwalk(u"right");
+    else if (actor_x > target + band)
+        actorwalk(u"left");
+}
+
+void TForm1::movecancel() {
+    walk_charge = 0;
+    showactor();
+}

@@ -1,0 +1,53 @@
+// What the four command buttons (and the keys 1 to 4) do in each screen mode.
+#include <filesystem>
+
+#include "game/Unit1.h"
+
+void TForm1::Com1Click(tk::Control& Sender) {
+    if (Sender.enabled()) cmdbutton1();
+}
+void TForm1::Com2Click(tk::Control& Sender) {
+    if (Sender.enabled()) cmdbutton2();
+}
+void TForm1::Com3Click(tk::Control& Sender) {
+    if (Sender.enabled()) cmdbutton3();
+}
+void TForm1::Com4Click(tk::Control& Sender) {
+    if (Sender.enabled()) cmdbutton4();
+}
+
+void TForm1::cmdbutton1() {
+    if (bamen == u"koudou")
+        com_basic(1);
+    else if (bamen == u"menu")
+        savemode();
+    else if (bamen == u"title")
+        gamestart();
+}
+
+void TForm1::cmdbutton2() {
+    if (bamen == u"koudou") {
+        com_basic(2);
+    } else if (bamen == u"menu") {
+        loadmode();
+    } else if (bamen == u"title") {
+        std::error_code ec;
+        if (std::filesystem::exists("files/save.dat", ec)) loadgamefile();
+    }
+}
+
+void TForm1::cmdbutton3() {
+    if (bamen == u"koudou")
+        com_basic(3);
+    else if (bamen == u"menu")
+        decidesave();
+}
+
+void TForm1::cmdbutton4() {
+    if (bamen == u"koudou")
+        com_basic(4);
+    else if (bamen == u"menu")
+        closemenu();
+    else if (bamen == u"itemuse")
+        itemcancel();
+}
