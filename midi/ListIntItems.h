@@ -20,6 +20,8 @@ public:
     TListIntItems() = default;
     TListIntItems(const TListIntItems& Source) = default;
     TListIntItems& operator=(const TListIntItems& Source) = default;
+    TListIntItems(TListIntItems&& Source) noexcept = default;
+    TListIntItems& operator=(TListIntItems&& Source) noexcept = default;
     ~TListIntItems() { Clear(); }
 
     // Appends Value; returns its index.

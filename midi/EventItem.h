@@ -1,0 +1,51 @@
+// The base of every event of the song: where and when it is, what kind it is,
+// and the operations each kind gives its own meaning.
+#pragma once
+
+#include <string>
+
+#include "midi/EventMode.h"
+
+class TMidiEventItems;
+class TMidiFileStream;
+class TMidiPlayV;
+
+class TMidiEventItemStanderd {
+public:
+    TMidiEventItemStanderd() = default;
+    TMidiEventItemStanderd(const TMidiEventItemStanderd&) = delete;
+    TMidiEventItemStanderd& operator=(const TMidiEventItemStanderd&) = delete;
+    virtual ~TMidiEventItemStanderd() = default;
+
+    // Copies owner, index, tick, milliseconds, track, mode and pause.
+    virtual void Assign(const TMidiEventItemStanderd& Source);
+    // Reads the event's data after its status byte; True when it ends the track.
+    virtual bool SetData(TMidiFileStream& stm, int aStatus, int aTrack);
+    // Plays the event (sends it or notifies the component).
+    virtual void OutData() {}
+    // Updates the controller model without sounding.
+    virtual void PutData() {}
+    // Derives the event's own fields once read.
+    virtual void DataConvert() {}
+    virtual std::string DataToStr() const { return {}; }
+    virtual std::string DumpToStr() const { return {}; }
+
+    int Delta() const { return FDelta; }
+    int Ms() const { return FMs; }
+    int Track() const { return FTrack; }
+    TMidiEventMode Mode() const { return FMode; }
+    // The component that owns the event's list, or nullptr.
+    TMidiPlayV* Player() const;
+
+    TMidiEventItems* FOwner = nullptr;
+    int FIndex = 0;
+    int FDelta = 0;
+    int FMs = 0;
+    int FTrack = 0;
+    int FWait = 0;
+    TMidiEventMode FMode = emNon;
+    bool FSeekNotOut = false;
+};
+
+// Two upper-case hexadecimal digits of a byte.
+std::string MidiHexByte(int b);

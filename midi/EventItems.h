@@ -1,0 +1,80 @@
+// Lists of events: views that refer to events owned elsewhere, with lookups
+// by tick, and the owning list of the song that creates events as it reads.
+#pragma once
+
+#include <vector>
+
+#include "midi/EventItem.h"
+
+class TMidiEventItemTrack;
+class TMidiPlayV;
+
+// A list of event references; owns none of them.
+class TMidiEventExclusiveItems {
+public:
+    TMidiEventExclusiveItems() = default;
+    TMidiEventExclusiveItems(const TMidiEventExclusiveItems&) = delete;
+    TMidiEventExclusiveItems& operator=(const TMidiEventExclusiveItems&) = delete;
+    virtual ~TMidiEventExclusiveItems() = default;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    // Indexed read; throws std::out_of_range outside the list.
+    TMidiEventItemStanderd* Items(int i) const;
+    TMidiEventItemStanderd* operator[](int i) const { return Items(i); }
+    int Add(TMidiEventItemStanderd* Item);
+    void Insert(int i, TMidiEventItemStanderd* Item);
+    // Removes the reference at i (the event itself stays).
+    virtual void Delete(int i);
+    virtual void Clear() { FItems.clear(); }
+    int IndexOf(const TMidiEventItemStanderd* Item) const;
+
+    // Inserts Item before the first event at or after aDelta, else appends.
+    void InsertDelta(int aDelta, TMidiEventItemStanderd* Item);
+    // The event in force just before aDelta: the last one before it, or the
+    // first event when none lies before it; nullptr for an empty list.
+    TMidiEventItemStanderd* DeltaOf(int aDelta) const;
+    // The last event before aDelta, provided some event lies at or after it;
+    // otherwise nullptr.
+    TMidiEventItemStanderd* DeltaOfZero(int aDelta) const;
+
+    // Gives back spare capacity once the list is complete.
+    void Pack() { FItems.shrink_to_fit(); }
+    void Reserve(int n);
+    // Bytes held by the list's slots (capacity, not count).
+    size_t SlotBytes() const { return FItems.capacity() * sizeof(TMidiEventItemStanderd*); }
+
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
+
+protected:
+    // Index of the first event whose tick is at least aDelta (Count() if none).
+    int LowerBound(int aDelta) const;
+
+    std::vector<TMidiEventItemStanderd*> FItems;
+};
+
+// The song's list of events; owns them.
+class TMidiEventItems : public TMidiEventExclusiveItems {
+public:
+    explicit TMidiEventItems(TMidiPlayV* aOwner = nullptr) : FOwner(aOwner) {}
+    ~TMidiEventItems() override;
+
+    // Reads one event at the stream's position (after its status byte, or at
+    // its first data byte under running status) and appends it. True when the
+    // event ends the track.
+    bool AddStatus(TMidiFileStream& stm, int aTrack, int aIndex, int aStatus, int aDelta);
+    // Orders the events by tick; events of the same tick keep their order.
+    void Sort();
+    void Delete(int i) override;
+    void Clear() override;
+
+    TMidiPlayV* FOwner;
+};
+
+// The song's tracks; owns them.
+class TMidiEventItemTracks : public TMidiEventItems {
+public:
+    using TMidiEventItems::TMidiEventItems;
+    TMidiEventItemTrack* Items(int i) const;
+    TMidiEventItemTrack* operator[](int i) const { return Items(i); }
+};

@@ -1,0 +1,38 @@
+// The kind of an event of the song.
+#pragma once
+
+#include <cstdint>
+
+enum TMidiEventMode : uint8_t {
+    emNon,
+    emNoteOn,
+    emNoteOff,
+    emKeyPressure,
+    emCtrlChange,
+    emProgChange,
+    emChangePressure,
+    emPWheelChange,
+    emGMReset,
+    emGSReset,
+    emXGReset,
+    emTempo,
+    emSequenceNo,
+    emText,
+    emCopyright,
+    emTrackName,
+    emInstrument,
+    emLyric,
+    emMarker,
+    emCuePoint,
+    emTrackEnd,
+    emOffset,
+    emRhythm,
+    emKey,
+    emExclusive,
+    emPortNo,
+    emLcdDot,
+    emLcdStr,
+};
+
+// The name of a mode as written in code ("emNoteOn"); used by dumps.
+const char* MidiEventModeName(TMidiEventMode Mode);

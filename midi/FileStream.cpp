@@ -1,0 +1,151 @@
+#include "midi/FileStream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+void TMidiFileStream::LoadFromFile(const std::string& FileName)
+{
+    std::ifstream in(FileName, std::ios::binary);
+    if (!in)
+        throw EMidiFileError("Cannot open file " + FileName + ": " + std::strerror(errno));
+    std::vector<uint8_t> data;
+    // Read in pieces: the size of a special file cannot be trusted.
+    constexpr size_t piece = 1 << 16;
+    while (in) {
+        const size_t old = data.size();
+        if (static_cast<int64_t>(old) >= MaxFileSize)
+            throw EMidiFileError("File " + FileName + " is too large for a MIDI file");
+        data.resize(old + piece);
+        in.read(reinterpret_cast<char*>(data.data() + old), piece);
+        data.resize(old + static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad())
+        throw EMidiFileError("Cannot read file " + FileName);
+    data.shrink_to_fit();
+    FData = std::move(data);
+    FPos = 0;
+    FPastEnd = false;
+}
+
+void TMidiFileStream::SaveToFile(const std::string& FileName) const
+{
+    std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(FData.data()), static_cast<std::streamsize>(FData.size()));
+    if (!out)
+        throw EMidiFileError("Cannot write file " + FileName);
+}
+
+int TMidiFileStream::ReadByte()
+{
+    --FCnt;
+    if (FPos >= FData.size()) {
+        FPastEnd = true;
+        return 0;
+    }
+    return FData[FPos++];
+}
+
+void TMidiFileStream::Skip(int64_t n)
+{
+    if (n <= 0)
+        return;
+    const size_t left = FData.size() - FPos;
+    FPos += static_cast<uint64_t>(n) < left ? static_cast<size_t>(n) : left;
+}
+
+std::string TMidiFileStream::GetStr(int Cnt)
+{
+    std::string s;
+    for (int i = 0; i < Cnt && !FPastEnd; ++i) {
+        const int b = ReadByte();
+        if (!FPastEnd)
+            s.push_back(static_cast<char>(b));
+    }
+    return s;
+}
+
+int TMidiFileStream::GetInt(int Cnt)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < Cnt; ++i)
+        v = (v << 8) | static_cast<uint32_t>(ReadByte());
+    return static_cast<int32_t>(v);
+}
+
+int TMidiFileStream::GetDelt()
+{
+    // Base-128 digits, most significant first, bit 7 set on all but the last.
+    // A quantity that runs off the end of the data ends there.
+    uint32_t v = 0;
+    for (;;) {
+        const int b = ReadByte();
+        if (FPastEnd)
+            break;
+        v = (v << 7) | static_cast<uint32_t>(b & 0x7F);
+        if ((b & 0x80) == 0)
+            break;
+    }
+    // More than four digits is not a valid quantity; keep it non-negative.
+    return static_cast<int>(v & 0x7FFFFFFF);
+}
+
+std::string TMidiFileStream::GetLenStr()
+{
+    return GetStr(ReadByte());
+}
+
+std::string TMidiFileStream::GetLenStrPlus()
+{
+    const int n = ReadByte();
+    return std::string(1, static_cast<char>(n)) + GetStr(n);
+}
+
+int TMidiFileStream::GetLenInt()
+{
+    const int n = ReadByte();
+    return GetInt(n);
+}
+
+void TMidiFileStream::WriteByte(uint8_t b)
+{
+    if (FPos < FData.size())
+        FData[FPos] = b;
+    else
+        FData.push_back(b);
+    ++FPos;
+}
+
+void TMidiFileStream::SetStr(const std::string& str)
+{
+    for (char c : str)
+        WriteByte(static_cast<uint8_t>(c));
+}
+
+void TMidiFileStream::SetInt(int Cnt, int Value)
+{
+    const uint32_t v = static_cast<uint32_t>(Value);
+    for (int i = Cnt - 1; i >= 0; --i)
+        WriteByte(static_cast<uint8_t>(i < 4 ? (v >> (8 * i)) & 0xFF : 0));
+}
+
+int TMidiFileStream::SetDelt(int Value)
+{
+    uint32_t v = static_cast<uint32_t>(Value < 0 ? 0 : Value);
+    uint8_t digits[5];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<uint8_t>(v & 0x7F);
+        v >>= 7;
+    } while (v != 0 && n < 5);
+    for (int i = n - 1; i >= 0; --i)
+        WriteByte(static_cast<uint8_t>(digits[i] | (i > 0 ? 0x80 : 0)));
+    return n;
+}
+
+void TMidiFileStream::BackBuf()
+{
+    if (FPos > 0)
+        --FPos;
+    ++FCnt;
+}

@@ -1,0 +1,67 @@
+// The in-memory byte stream a Standard MIDI File is read from (and written
+// to by tools and tests). Reads past the end of the data deliver 0 and set
+// PastEnd(); they never touch memory outside the data.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A file that cannot be read as a song. The message is one line.
+class EMidiFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TMidiFileStream {
+public:
+    // Files larger than this are refused; a song is a few megabytes at most.
+    static constexpr int64_t MaxFileSize = 256 * 1024 * 1024;
+
+    TMidiFileStream() = default;
+    explicit TMidiFileStream(std::vector<uint8_t> aData) : FData(std::move(aData)) {}
+
+    // Replaces the contents with the whole file; throws EMidiFileError.
+    void LoadFromFile(const std::string& FileName);
+    void SaveToFile(const std::string& FileName) const;
+
+    // Bytes still to be read in the current chunk; every read byte lowers it.
+    int FCnt = 0;
+
+    std::string GetStr(int Cnt);
+    int GetInt(int Cnt);
+    int GetDelt();
+    std::string GetLenStr();
+    std::string GetLenStrPlus();
+    int GetLenInt();
+
+    void SetStr(const std::string& str);
+    void SetInt(int Cnt, int Value);
+    int SetDelt(int Value);
+
+    void SetCount(int cnt) { FCnt = cnt; }
+    bool CheckCount() const { return FCnt <= 0; }
+    void BackBuf();
+
+    // One byte; 0 past the end of the data.
+    int ReadByte();
+    // Moves the position forward by n bytes, at most to the end of the data.
+    void Skip(int64_t n);
+
+    size_t Size() const { return FData.size(); }
+    size_t Position() const { return FPos; }
+    void SetPosition(size_t aPos) { FPos = aPos < FData.size() ? aPos : FData.size(); }
+    bool Eof() const { return FPos >= FData.size(); }
+    // A read asked for a byte past the end of the data.
+    bool PastEnd() const { return FPastEnd; }
+    void ClearPastEnd() { FPastEnd = false; }
+    const std::vector<uint8_t>& Data() const { return FData; }
+
+private:
+    void WriteByte(uint8_t b);
+
+    std::vector<uint8_t> FData;
+    size_t FPos = 0;
+    bool FPastEnd = false;
+};

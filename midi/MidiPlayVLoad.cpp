@@ -1,0 +1,311 @@
+// Reading a Standard MIDI File into the song, and the timing map: the beat
+// grid and the milliseconds of every event.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "midi/Events.h"
+#include "midi/FileStream.h"
+#include "midi/MidiLoops.h"
+#include "midi/MidiPlayV.h"
+#include "midi/PortConfigs.h"
+
+namespace {
+
+// Microseconds per quarter note when the song names no tempo.
+constexpr int DefaultTempo = 500000;
+// Quarter notes of beat grid a song may have beyond 16 per event; a file of a
+// few bytes must not make the grid take gigabytes.
+constexpr int64_t BeatGridAllowance = 262144;
+
+// Nearest integer, ties to the even one, held in the 32-bit range.
+int RoundMs(long double x)
+{
+    const long double r = std::nearbyint(x);
+    if (!(r > std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (!(r < std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(r);
+}
+
+int ClampInt(int64_t v)
+{
+    if (v > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+// Milliseconds per tick of a tempo, as the timing map holds it.
+float MsPerTick(int aTempo, int aDivision)
+{
+    return static_cast<float>(static_cast<long double>(aTempo) / (static_cast<long double>(aDivision) * 1000));
+}
+
+}  // namespace
+
+void TMidiPlayV::ClearSong()
+{
+    FLoops->Clear();
+    FTempos->Clear();
+    FVibrants->Clear();
+    FRhythms->Clear();
+    // Nothing may keep pointing into the events about to be freed.
+    FVibrant.store(nullptr);
+    FRhythm.store(nullptr);
+    FLcdDots.store(nullptr);
+    FTrack = nullptr;
+    FEvents->Clear();
+    FTracks->Clear();
+    FLyrics->Clear();
+    FMarkers->Clear();
+    FPortConfigs->Clear();
+    FPortConfigs->Add();
+    FPlayMs = 0;
+    FPlayIndex = 0;
+    FPlayDelta = 0;
+    FPlayIndexOld = 0;
+    FLoopIndex = 0;
+    FDeltaLast = 0;
+    FMsLast = 0;
+    FMsMarkerLast = 0;
+}
+
+bool TMidiPlayV::LoadFromFile(const std::string& FileName)
+{
+    // The events about to be freed must not be in the middle of being played.
+    if (Playing())
+        Stop();
+    ClearSong();
+
+    auto stm = std::make_unique<TMidiFileStream>();
+    stm->LoadFromFile(FileName);
+
+    try {
+        ReadHeader(*stm);
+    } catch (const EMidiFileError& e) {
+        throw EMidiFileError(FileName + ": " + e.what());
+    }
+    for (int track = 0; track < FTrackCnt; ++track)
+        ReadTrack(*stm, track);
+    stm.reset();
+
+    if (FEvents->Count() == 0)
+        throw EMidiFileError(FileName + ": the file holds no MIDI events");
+    FEvents->Sort();
+    FDeltaLast = FEvents->Items(FEvents->Count() - 1)->FDelta;
+
+    try {
+        MakeVibrants();
+    } catch (const EMidiFileError& e) {
+        ClearSong();
+        throw EMidiFileError(FileName + ": " + e.what());
+    }
+    FEvents->Sort();
+    CalcMs();
+
+    for (int i = 0; i < FEvents->Count(); ++i)
+        FEvents->Items(i)->FIndex = i;
+    FMsLast = FEvents->Items(FEvents->Count() - 1)->FMs;
+    FMsMarkerLast = 0;
+    if (FKaraokeMode) {
+        for (TMidiEventItemStanderd* item : *FMarkers) {
+            const auto* marker = static_cast<const TMidiEventItemMarker*>(item);
+            if (marker->FText.compare(0, 4, "E-06") == 0)
+                FMsMarkerLast = marker->FMs;
+        }
+    }
+
+    // The lists are complete: give back the room they grew into.
+    FEvents->Pack();
+    for (int i = 0; i < FTracks->Count(); ++i)
+        FTracks->Items(i)->Items().Pack();
+    FVibrants->Pack();
+
+    FPlayMs = 0;
+    FPlayIndex = 0;
+    FPlayDelta = 0;
+    FPlayIndexOld = 0;
+    FLoopIndex = 0;
+    RefreshPosition();
+    return true;
+}
+
+void TMidiPlayV::ReadHeader(TMidiFileStream& stm)
+{
+    if (stm.GetStr(4) != "MThd")
+        throw EMidiFileError("not a Standard MIDI File (it does not begin with \"MThd\")");
+    stm.GetInt(4);  // header length: the tracks follow the next six bytes
+    const int format = stm.GetInt(2);
+    const int trackCnt = stm.GetInt(2);
+    const int division = stm.GetInt(2);
+    if (stm.PastEnd())
+        throw EMidiFileError("the file ends inside its header");
+    if (division == 0)
+        throw EMidiFileError("the division (ticks per quarter note) is 0");
+    if (division & 0x8000)
+        throw EMidiFileError("time-code division (frames per second) is not supported");
+    FFormatMode = format;
+    FTrackCnt = trackCnt;
+    FDivision = division;
+    FDeltaDiv = division / 48;
+}
+
+void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
+{
+    stm.ClearPastEnd();
+    // Chunks of other kinds are skipped by their length.
+    for (;;) {
+        const std::string id = stm.GetStr(4);
+        if (stm.PastEnd())
+            return;
+        if (id == "MTrk")
+            break;
+        stm.Skip(static_cast<uint32_t>(stm.GetInt(4)));
+        if (stm.PastEnd())
+            return;
+    }
+
+    auto owned = std::make_unique<TMidiEventItemTrack>();
+    TMidiEventItemTrack* track = owned.get();
+    track->FOwner = FTracks.get();
+    track->FIndex = aTrack;
+    track->FTrack = aTrack;
+    FTracks->Add(owned.release());
+    FTrack = track;
+
+    const int n = stm.GetInt(4);
+    FEndFlag = n == 0;
+    stm.SetCount(n);
+
+    int64_t tick = 0;
+    int index = 0;
+    int previous = 0;
+    try {
+        while (!FEndFlag && stm.FCnt > 0) {
+            tick += stm.GetDelt();
+            if (tick > std::numeric_limits<int>::max())
+                tick = std::numeric_limits<int>::max();
+            int status = stm.ReadByte();
+            if (stm.PastEnd())
+                break;
+            if (status < 0x80) {
+                FCompression = true;
+                stm.BackBuf();
+                status = previous;
+            }
+            FEndFlag = FEvents->AddStatus(stm, aTrack, index, status, static_cast<int>(tick));
+            ++index;
+            previous = status;
+            // A read past the end of the data ends the track.
+            if (stm.PastEnd())
+                break;
+        }
+    } catch (const std::exception&) {
+        // An error inside a track ends that track; the next one is read.
+    }
+    FTrack = nullptr;
+}
+
+void TMidiPlayV::MakeVibrants()
+{
+    const int64_t beats = (static_cast<int64_t>(FDeltaLast) + FDivision - 1) / FDivision;
+    if (beats > BeatGridAllowance + 16 * static_cast<int64_t>(FEvents->Count()))
+        throw EMidiFileError("the song is too long for its division (" + std::to_string(beats) +
+                             " quarter notes)");
+    FVibrants->Reserve(static_cast<int>(beats));
+    FEvents->Reserve(FEvents->Count() + static_cast<int>(beats));
+    int beat = 0;
+    int measure = 0;
+    for (int64_t d = 0; d < FDeltaLast; d += FDivision) {
+        const auto* ts = static_cast<const TMidiEventItemRhythm*>(FRhythms->DeltaOf(static_cast<int>(d)));
+        const int bunshi = ts != nullptr ? ts->FBunshi : 4;  // no time signature: 4/4
+        auto owned = std::make_unique<TMidiEventItemVibrant>();
+        owned->FOwner = FEvents.get();
+        owned->FDelta = static_cast<int>(d);
+        owned->FRhythm = beat;
+        owned->FVibrant = measure;
+        owned->FMode = emNon;
+        TMidiEventItemVibrant* vibrant = owned.get();
+        FEvents->Add(owned.release());
+        FVibrants->Add(vibrant);
+        if (beat + 1 < bunshi) {
+            ++beat;
+        } else {
+            beat = 0;
+            ++measure;
+        }
+    }
+}
+
+void TMidiPlayV::CalcMs()
+{
+    float f = static_cast<float>((1.0L / FDivision) * DefaultTempo / 1000);
+    int64_t sum = 0;
+    int64_t last = 0;
+    for (TMidiEventItemStanderd* e : *FEvents) {
+        if (e->FMode == emTempo) {
+            sum += RoundMs(static_cast<long double>(e->FDelta - last) * f);
+            last = e->FDelta;
+            e->FMs = ClampInt(sum);
+            const auto* tempo = dynamic_cast<const TMidiEventItemLong*>(e);
+            f = MsPerTick(tempo != nullptr ? tempo->DataBytes(0, 3) : DefaultTempo, FDivision);
+        }
+        e->FMs = ClampInt(RoundMs(static_cast<long double>(e->FDelta - last) * f) + sum);
+    }
+}
+
+namespace {
+
+// The tempo segment a position falls in: its start in ticks and milliseconds
+// and its tempo. Before the first tempo event the default tempo runs from 0.
+struct TempoSegment {
+    int64_t Tick = 0;
+    int64_t Ms = 0;
+    int Tempo = DefaultTempo;
+};
+
+template <typename Key>
+TempoSegment FindSegment(const TMidiEventExclusiveItems& Tempos, int64_t aValue, Key key)
+{
+    for (int i = Tempos.Count() - 1; i >= 0; --i) {
+        const auto* t = static_cast<const TMidiEventItemTempo*>(Tempos.Items(i));
+        if (key(t) <= aValue)
+            return {t->FDelta, t->FMs, t->FTempo};
+    }
+    return {};
+}
+
+}  // namespace
+
+int TMidiPlayV::TickToTime(int aTick)
+{
+    if (FDivision <= 0)
+        return 0;
+    const TempoSegment t = FindSegment(*FTempos, aTick, [](const TMidiEventItemTempo* e) { return e->FDelta; });
+    const double factor = static_cast<double>(t.Tempo) / (static_cast<double>(FDivision) * 1000);
+    return ClampInt(RoundMs(static_cast<long double>(aTick - t.Tick) * factor) + t.Ms);
+}
+
+int TMidiPlayV::TimeToTick(int aTime)
+{
+    if (FDivision <= 0)
+        return 0;
+    const TempoSegment t = FindSegment(*FTempos, aTime, [](const TMidiEventItemTempo* e) { return e->FMs; });
+    const double factor = static_cast<double>(t.Tempo) / (static_cast<double>(FDivision) * 1000);
+    if (factor <= 0)
+        return ClampInt(t.Tick);  // a tempo of 0 stops time at its tick
+    return ClampInt(RoundMs(static_cast<long double>(aTime - t.Ms) / factor) + t.Tick);
+}
+
+std::string TMidiPlayV::Title() const
+{
+    if (FTracks->Count() == 0)
+        return {};
+    const TMidiEventItemTrackName* name = FTracks->Items(0)->FName;
+    return name != nullptr ? name->FName : std::string();
+}
