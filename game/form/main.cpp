@@ -1,0 +1,27 @@
+// Program entry: the window mode application, the game window, the event loop.
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "game/Unit1.h"
+#include "toolkit/Application.h"
+
+TForm1* Form1 = nullptr;
+
+int main() {
+    auto& app = tk::Application::instance();
+    try {
+        app.initialize(tk::Application::Mode::Window);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillmarsh: cannot open the game window: %s\n", e.what());
+        return 1;
+    }
+    app.setTitle(u"Quillmarsh");
+    auto form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    app.setMainForm(Form1);
+    app.run();
+    app.setMainForm(nullptr);
+    Form1 = nullptr;
+    return 0;
+}
