@@ -46,6 +46,8 @@ public:
     virtual void Timer();
 
     bool Paused() const { return FPaused.load(); }
+    // True while this thread runs this timer's OnTimer.
+    bool InOnTimer() const;
     uint32_t ID() const { return FID.load(); }
     TMMTimerDriver& Driver() const { return *FDriver; }
 

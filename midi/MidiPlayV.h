@@ -182,6 +182,7 @@ public:
 
 private:
     // reader helpers (the loader's files)
+    void ClearSong();
     void ReadHeader(TMidiFileStream& stm);
     void ReadTrack(TMidiFileStream& stm, int aTrack);
     void MakeVibrants();

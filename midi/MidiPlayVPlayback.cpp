@@ -1,0 +1,119 @@
+// Playback: the timer's step, the end of play, play speed and the metronome.
+#include <cmath>
+
+#include "midi/EventItems.h"
+#include "midi/EventLong.h"
+#include "midi/MidiPlayV.h"
+
+bool TMidiPlayV::Play() {
+    std::unique_lock<std::mutex> lk(FControlLock, std::defer_lock);
+    if (!OnTimerThread()) lk.lock();
+    try {
+        ResetOutputs();
+        FPlaying = true;
+        FTimer->SetEnabled(true);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TMidiPlayV::Stop() {
+    std::unique_lock<std::mutex> lk(FControlLock, std::defer_lock);
+    if (!OnTimerThread()) lk.lock();
+    try {
+        FTimer->SetEnabled(false);
+        FPlaying = false;
+        ResetOutputs();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TMidiPlayV::SetPlaySpeed(double Value) { FPlaySpeed = Value != 0.0 ? Value : 1.0; }
+
+void TMidiPlayV::SetInterval(int Value) {
+    if (Value < 1 || Value > 100) return;
+    FInterval = Value;
+    FTimer->SetInterval(static_cast<uint32_t>(Value));
+}
+
+void TMidiPlayV::TimerEvent(TMMTimer* /*Sender*/) { DoTimer(static_cast<int>(FTimer->LapTime())); }
+
+bool TMidiPlayV::IsEnd(int Index) {
+    const int n = FEvents->Count();
+    if (Index < 0 || Index >= n) return true;
+    if (FKaraokeMode && (*FEvents)[Index]->Ms() > MsLast()) return true;
+    return Index >= n - 1;
+}
+
+void TMidiPlayV::EndOfPlay() {
+    FPlaying = false;
+    FPlayMs = FMsLast;
+    try {
+        DoStop();
+    } catch (...) {
+        FTimer->SetEnabled(false);
+        throw;
+    }
+    FTimer->SetEnabled(false);
+}
+
+void TMidiPlayV::DoTimer(int Elapsed) {
+    // Rounded to the nearest integer, ties to even (the default rounding mode).
+    const int step = static_cast<int>(std::nearbyint(static_cast<double>(Elapsed) * FPlaySpeed.load()));
+    if (FWait.load() > 0) {
+        const int w = FWait.load() - step;
+        FWait = w < 0 ? 0 : w;
+    }
+    FPlayMs += step;
+
+    int index = FPlayIndex.load();
+    if (IsEnd(index)) {
+        EndOfPlay();
+        return;
+    }
+    for (;;) {
+        TMidiEventItemStanderd* e = (*FEvents)[index];
+        if (e->Ms() >= FPlayMs.load() || FWait.load() != 0) break;
+        const int target = CheckLoop(index);
+        if (target >= 0) {
+            AllNotesOff();
+            index = target;
+            FPlayIndex = index;
+            e = (*FEvents)[index];
+            FPlayMs = e->Ms();
+        }
+        e->PutData();
+        e->OutData();
+        FPlayIndex = ++index;
+        if (IsEnd(index)) {
+            EndOfPlay();
+            return;
+        }
+    }
+    FPlayIndexOld = index;
+
+    if (!FPlaying.load() || !FMetronomeNoteOn) return;
+    if (!FMetronome->Enabled()) {
+        MetronomeNote(*FMetronomeSound, false);
+        return;
+    }
+    FMetronomeSound->SetMs(FMetronomeSound->Ms() - Elapsed);
+    if (FMetronomeSound->Ms() < 0) MetronomeNote(*FMetronomeSound, false);
+}
+
+void TMidiPlayV::MetronomeNote(const TMidiMetronomeSound& Sound, bool On) {
+    int channel;
+    if (On) {
+        channel = FMetronome->Channel();
+        FOldMetronomeChannel = channel;
+    } else {
+        channel = FOldMetronomeChannel;
+    }
+    const int port = FMetronome->Port();
+    if (port >= 0 && port < FOutMidiPorts->Count()) SendShortMsg(port, On ? 9 : 8, channel, Sound.Key(), Sound.Vel());
+    FMetronomeSound->Assign(Sound);
+    FMetronomeNoteOn = On;
+}

@@ -1,0 +1,155 @@
+// Seeking by time or by measure and beat, bringing the outputs to the song's
+// state at the new position, and loop points.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "midi/EventItems.h"
+#include "midi/EventLong.h"
+#include "midi/MidiPlayV.h"
+#include "midi/PortConfigs.h"
+
+namespace {
+constexpr int DefaultTempo = 500000;  // microseconds per quarter note
+}
+
+int TMidiPlayV::MsIndex(int ms) {
+    // Times grow along the list, so the first event at or after ms is found by halving.
+    int lo = 0, hi = FEvents->Count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if ((*FEvents)[mid]->Ms() < ms)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < FEvents->Count() ? lo : -1;
+}
+
+int TMidiPlayV::VibrantIndex(int aVibrant, int aRhythm) {
+    const auto& vs = *FVibrants;
+    for (int i = 0; i < vs.Count(); ++i) {
+        const auto* v = static_cast<const TMidiEventItemVibrant*>(vs[i]);
+        if (v->Vibrant() == aVibrant && v->Rhythm() == aRhythm) return v->FIndex;
+        if (v->Vibrant() > aVibrant) return vs[i == 0 ? 0 : i - 1]->FIndex;
+    }
+    return -1;
+}
+
+void TMidiPlayV::SetPlayMs(int Value) {
+    Value = std::clamp(Value, 0, std::max(FMsLast, 0));
+    FPlayMs = Value;
+    int index = MsIndex(Value);
+    if (index < 0) index = 0;  // an empty song: the start is the only position
+    FPlayIndex = index;
+    FPlayDelta = index < FEvents->Count() ? (*FEvents)[index]->Delta() : 0;
+    RefreshPosition();
+}
+
+bool TMidiPlayV::PlayVibrant(int aVibrant, int aRhythm) {
+    int index = VibrantIndex(aVibrant, aRhythm);
+    if (index < 0) index = std::max(FEvents->Count() - 1, 0);  // after the song: its end
+    FPlayIndex = index;
+    if (index < FEvents->Count()) {
+        FPlayDelta = (*FEvents)[index]->Delta();
+        FPlayMs = (*FEvents)[index]->Ms();
+    } else {
+        FPlayDelta = 0;
+        FPlayMs = 0;
+    }
+    RefreshPosition();
+    return true;
+}
+
+void TMidiPlayV::RefreshPosition() {
+    const int d = FPlayDelta.load();
+    FVibrant = static_cast<TMidiEventItemVibrant*>(FVibrants->DeltaOf(d));
+    FRhythm = static_cast<TMidiEventItemRhythm*>(FRhythms->DeltaOf(d));
+    const auto* tempo = static_cast<const TMidiEventItemTempo*>(FTempos->DeltaOf(d));
+    FTempo = tempo ? tempo->FTempo : DefaultTempo;
+    const auto* lyric = static_cast<const TMidiEventItemLyric*>(FLyrics->DeltaOfZero(d));
+    std::lock_guard<std::mutex> g(FTextLock);
+    FLyric = lyric ? lyric->FLyric : std::string();
+}
+
+bool TMidiPlayV::PlaySetting(bool ExMode) {
+    struct TSeekGuard {
+        std::atomic<bool>& Flag;
+        ~TSeekGuard() { Flag = false; }
+    } guard{FSeeked};
+    FSeeked = true;
+    AllNotesOff();
+    const int until = std::min(FPlayIndex.load(), FEvents->Count());
+    int first = FPlayIndexOld.load();
+    if (until < first) first = 0;
+
+    if (ExMode) {
+        TMidiPortConfigs before;
+        before.Assign(FPortConfigs.get());
+        for (int i = first; i < until; ++i) {
+            TMidiEventItemStanderd* e = (*FEvents)[i];
+            FPlayMs = e->Ms();
+            FPlayDelta = e->Delta();
+            e->PutData();
+        }
+        SendConfigDiff(before, *FPortConfigs);
+    } else {
+        for (int i = first; i < until; ++i) {
+            TMidiEventItemStanderd* e = (*FEvents)[i];
+            FPlayMs = e->Ms();
+            FPlayDelta = e->Delta();
+            e->OutData();
+            const int pause = FWait.load();
+            if (pause > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));  // resets get their time
+                FWait = 0;
+            }
+        }
+    }
+    RefreshPosition();
+    return true;
+}
+
+void TMidiPlayV::SendConfigDiff(TMidiPortConfigs& Old, TMidiPortConfigs& New) {
+    for (int p = 0; p < FOutMidiPorts->Count() && p < Old.Count() && p < New.Count(); ++p)
+        for (int ch = 0; ch < 16; ++ch) {
+            const auto& o = Old[p]->Channels(ch);
+            const auto& n = New[p]->Channels(ch);
+            if (o.Tone().No() != n.Tone().No() || o.Tone().Bank().Value() != n.Tone().Bank().Value()) {
+                SendShortMsg(p, 11, ch, 0, n.Tone().Bank().Msb());
+                SendShortMsg(p, 11, ch, 32, n.Tone().Bank().Lsb());
+                SendShortMsg(p, 12, ch, n.Tone().No(), 0);
+            }
+            for (int c = 0; c < 128; ++c)
+                if (o.Controls(c).Value() != n.Controls(c).Value())
+                    SendShortMsg(p, 11, ch, c, OutValue(n.Controls(c)));
+            if (o.PitchBend().Value() != n.PitchBend().Value())
+                SendShortMsg(p, 14, ch, n.PitchBend().Msb(), n.PitchBend().Lsb());
+        }
+}
+
+void TMidiPlayV::LoopAdd(int FromVibrant, int FromRhythm, int ToVibrant, int ToRhythm, bool Reset) {
+    const int from = VibrantIndex(FromVibrant, FromRhythm);
+    const int to = VibrantIndex(ToVibrant, ToRhythm);
+    TMidiLoop* loop = FLoops->Add();
+    loop->SetFromIndex(from);
+    loop->SetToIndex(to);
+    loop->SetReset(Reset);
+    loop->SetEnabled(true);
+}
+
+int TMidiPlayV::CheckLoop(int Index) {
+    const int li = FLoopIndex.load();
+    if (li >= FLoops->Count()) return -1;
+    TMidiLoop* loop = (*FLoops)[li];
+    if (Index != loop->FromIndex() || !loop->Enabled()) return -1;
+    loop->SetEnabled(false);
+    FLoopIndex = li + 1;
+    if (loop->Reset()) ResetLoops();
+    return loop->ToIndex();
+}
+
+void TMidiPlayV::ResetLoops() {
+    for (int i = 0; i < FLoops->Count(); ++i) (*FLoops)[i]->SetEnabled(true);
+    FLoopIndex = 0;
+}

@@ -1,0 +1,7 @@
+#include "midi/backend/AlsaSeqBackend.h"
+#include "midi/backend/FluidSynthBackend.h"
+#include "midi/backend/MidiOutBackend.h"
+
+TMidiBackendList DefaultMidiBackends() {
+    return {std::make_shared<TFluidSynthBackend>(), std::make_shared<TAlsaSeqBackend>()};
+}

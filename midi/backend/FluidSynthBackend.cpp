@@ -1,0 +1,116 @@
+#include "midi/backend/FluidSynthBackend.h"
+
+#include <fluidsynth.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+void QuietLog(int Level, const char* Message, void*) {
+    if (std::getenv("QM_MIDI_DEBUG")) std::fprintf(stderr, "fluidsynth(%d): %s\n", Level, Message);
+}
+
+void SilenceFluidLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, QuietLog, nullptr);
+    });
+}
+
+class TFluidPort final : public TFluidSynthPort {
+public:
+    TFluidPort(fluid_settings_t* s, fluid_synth_t* syn, fluid_audio_driver_t* drv)
+        : FSettings(s), FSynth(syn), FDriver(drv) {}
+    ~TFluidPort() override {
+        if (FDriver) delete_fluid_audio_driver(FDriver);
+        delete_fluid_synth(FSynth);
+        delete_fluid_settings(FSettings);
+    }
+
+    void ShortMsg(uint32_t Msg) override {
+        const int status = Msg & 0xFF;
+        const int ch = status & 0x0F;
+        const int d1 = (Msg >> 8) & 0x7F;
+        const int d2 = (Msg >> 16) & 0x7F;
+        switch (status >> 4) {
+            case 0x8: fluid_synth_noteoff(FSynth, ch, d1); break;
+            case 0x9: fluid_synth_noteon(FSynth, ch, d1, d2); break;  // velocity 0 is a note-off
+            case 0xA: fluid_synth_key_pressure(FSynth, ch, d1, d2); break;
+            case 0xB: fluid_synth_cc(FSynth, ch, d1, d2); break;
+            case 0xC: fluid_synth_program_change(FSynth, ch, d1); break;
+            case 0xD: fluid_synth_channel_pressure(FSynth, ch, d1); break;
+            case 0xE: fluid_synth_pitch_bend(FSynth, ch, (d2 << 7) | d1); break;
+            default:
+                if (status == 0xFF) fluid_synth_system_reset(FSynth);
+                break;
+        }
+    }
+
+    void LongMsg(const uint8_t* Data, size_t Len) override {
+        // The synth takes the message without its F0 and F7 framing.
+        if (Len < 2 || Data[0] != 0xF0) return;
+        size_t n = Len - 1;
+        if (Data[Len - 1] == 0xF7) --n;
+        fluid_synth_sysex(FSynth, reinterpret_cast<const char*>(Data + 1), static_cast<int>(n), nullptr,
+                          nullptr, nullptr, 0);
+    }
+
+    void Reset() override { fluid_synth_all_notes_off(FSynth, -1); }
+
+    bool RenderS16(int Frames, int16_t* LeftRight) override {
+        return fluid_synth_write_s16(FSynth, Frames, LeftRight, 0, 2, LeftRight, 1, 2) == FLUID_OK;
+    }
+    bool HasAudio() const override { return FDriver != nullptr; }
+
+private:
+    fluid_settings_t* FSettings;
+    fluid_synth_t* FSynth;
+    fluid_audio_driver_t* FDriver;
+};
+
+// The first audio output that works; none when there is no sound device.
+fluid_audio_driver_t* StartAudio(fluid_settings_t* s, fluid_synth_t* syn) {
+    for (const char* name : {"pulseaudio", "pipewire", "alsa", "sdl2"}) {
+        if (fluid_settings_setstr(s, "audio.driver", name) != FLUID_OK) continue;
+        if (fluid_audio_driver_t* d = new_fluid_audio_driver(s, syn)) return d;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TFluidSynthBackend::TFluidSynthBackend(TFluidSynthOptions Options) : FOptions(std::move(Options)) {}
+
+std::vector<TMidiDeviceCaps> TFluidSynthBackend::Enumerate() {
+    TMidiDeviceCaps c;
+    c.Name = DeviceName;
+    c.Technology = MOD_SWSYNTH;
+    c.Voices = 256;
+    c.Notes = 256;
+    c.ChannelMask = 0xFFFF;
+    return {c};
+}
+
+std::unique_ptr<TMidiOutPort> TFluidSynthBackend::Open(int Index) {
+    if (Index != 0) return nullptr;
+    SilenceFluidLog();
+    fluid_settings_t* s = new_fluid_settings();
+    if (!s) return nullptr;
+    fluid_settings_setnum(s, "synth.sample-rate", FOptions.SampleRate);
+    fluid_settings_setint(s, "synth.threadsafe-api", 1);
+    fluid_synth_t* syn = new_fluid_synth(s);
+    if (!syn) {
+        delete_fluid_settings(s);
+        return nullptr;
+    }
+    if (fluid_synth_sfload(syn, FOptions.SoundFont.c_str(), 1) == FLUID_FAILED) {
+        delete_fluid_synth(syn);
+        delete_fluid_settings(s);
+        return nullptr;
+    }
+    fluid_audio_driver_t* drv = FOptions.Audio ? StartAudio(s, syn) : nullptr;
+    return std::make_unique<TFluidPort>(s, syn, drv);
+}

@@ -1,0 +1,56 @@
+// A back-end that plays nothing and keeps every message it is given, with the
+// clock time and the device, so that tests can see what was sent and when.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "midi/backend/MidiOutBackend.h"
+
+struct TMidiRecord {
+    enum TKind { rkShort, rkLong, rkReset };
+    TKind Kind = rkShort;
+    uint32_t Time = 0;  // the clock when the message was handed over
+    int Device = 0;     // index of the device within the back-end
+    uint32_t Msg = 0;   // channel message, packed as sent
+    std::vector<uint8_t> Bytes;  // system-exclusive message
+
+    int Status() const { return static_cast<int>(Msg & 0xFF); }
+    int Data1() const { return static_cast<int>((Msg >> 8) & 0xFF); }
+    int Data2() const { return static_cast<int>((Msg >> 16) & 0xFF); }
+};
+
+class TMidiRecordBackend final : public TMidiOutBackend {
+public:
+    // DeviceCount devices named "Recorder 0", "Recorder 1", ...; Clock stamps the messages.
+    explicit TMidiRecordBackend(int DeviceCount = 1, std::function<uint32_t()> Clock = {});
+
+    std::vector<TMidiDeviceCaps> Enumerate() override;
+    std::unique_ptr<TMidiOutPort> Open(int Index) override;
+
+    // Devices whose Open fails.
+    void FailOpen(int Index);
+
+    std::vector<TMidiRecord> Records() const;
+    // Channel messages only, optionally of one device.
+    std::vector<TMidiRecord> Shorts(int Device = -1) const;
+    void ClearRecords();
+    int OpenPorts() const;
+
+private:
+    friend class TMidiRecordPort;
+    void Keep(TMidiRecord r);
+    void PortClosed();
+
+    int FDeviceCount;
+    std::function<uint32_t()> FClock;
+    std::set<int> FFailing;
+    mutable std::mutex FLock;
+    std::vector<TMidiRecord> FRecords;
+    int FOpenPorts = 0;
+};
