@@ -1,0 +1,55 @@
+// Item-use mode: the chosen item in hand, and the way back to action mode.
+#include "game/Unit1.h"
+#include "toolkit/Application.h"
+#include "toolkit/Error.h"
+#include "toolkit/Picture.h"
+
+namespace {
+
+void placebutton(TForm1& form, int n, int left, int top) {
+    const std::string no = std::to_string(n);
+    for (tk::Control* c : {static_cast<tk::Control*>(&form.labelNamed("Com" + no)),
+                           static_cast<tk::Control*>(&form.imageNamed("Comf" + no))}) {
+        c->setLeft(left);
+        c->setTop(top);
+    }
+}
+
+}  // namespace
+
+void TForm1::selectitemdecide() {
+    nowcommand.clear();
+    clearselect();
+    equipitem = useitem;
+    const std::u16string name = itemname(useitem);
+    Meswin->setCaption(name + u"を使う。\r\n\r\n　" + name + u"…" + itemtext(useitem));
+    itemuseon();
+}
+
+void TForm1::itemuseon() {
+    placebutton(*this, 1, 28, 292);
+    placebutton(*this, 2, 124, 292);
+    placebutton(*this, 4, 384, 292);
+    labelNamed("Com1").setCaption(u"");
+    labelNamed("Com2").setCaption(u"");
+    labelNamed("Com3").setCaption(u"");
+    labelNamed("Com4").setCaption(u"やめる");
+    // The backdrop of item use exists only as a file. Without it the mode still opens
+    // over the current backdrop, so the player can put the item away again.
+    try {
+        Backimg->setPicture(tk::Picture::loadFile("files/back.jpg"));
+    } catch (const std::exception& e) {
+        tk::Application::instance().showError(e.what());
+    }
+    bamen = u"itemuse";
+    showcommand();
+    showplace();
+    nowcommand.clear();
+}
+
+void TForm1::itemcancel() {
+    equipitem = 0;
+    pastcommand.clear();
+    koudouon();
+    default_message_koudou();
+}

@@ -1,0 +1,113 @@
+// The keyboard: typed characters advance messages, walk and choose; key-downs page the
+// item list and reach the menu, the item list, the save and load prompts and fullscreen.
+#include "game/Unit1.h"
+#include "toolkit/Application.h"
+#include "toolkit/Keys.h"
+
+namespace {
+
+constexpr tk::Color kKeyHighlight = 0x4D4F51;  // red 81, green 79, blue 77
+
+void highlight(TForm1& form, int n) {
+    const std::string no = std::to_string(n);
+    form.labelNamed("Com" + no).setFontColor(kKeyHighlight);
+    form.ImagefromRS("Comf" + no, u"comf_s", "bmp");
+    form.combutton_time = 10;
+    form.comkeypush = true;
+}
+
+void command(TForm1& form, int n) {
+    switch (n) {
+        case 1: form.cmdbutton1(); break;
+        case 2: form.cmdbutton2(); break;
+        case 3: form.cmdbutton3(); break;
+        default: form.cmdbutton4(); break;
+    }
+}
+
+// The keys 1 to 4: a command in action mode (and 1 to 3 on the title screen), a choice
+// elsewhere. Held or repeated, a key chooses once.
+void commandkey(TForm1& form, int n) {
+    if (form.combutton_time >= 1 || form.comkeypush) return;
+    if (form.bamen == u"title" && n <= 3) {
+        command(form, n);
+    } else if (form.bamen == u"koudou") {
+        highlight(form, n);
+        command(form, n);
+    } else {
+        form.selectdecide(n);
+    }
+}
+
+void closeitemlist(TForm1& form) {
+    form.clearselect();
+    form.nowcommand.clear();
+    form.pastcommand.clear();
+}
+
+}  // namespace
+
+void TForm1::FormKeyPress(char16_t Key) {
+    switch (Key) {
+        case u'\r':
+        case u' ':
+            if (nowcommand != u"sentaku") clickmes();
+            break;
+        case u'%':
+            if (bamen == u"koudou") actorwalk(u"left");
+            break;
+        case u'\'':
+            if (bamen == u"koudou") actorwalk(u"right");
+            break;
+        case u'1':
+        case u'2':
+        case u'3':
+        case u'4':
+            commandkey(*this, Key - u'0');
+            break;
+        case u'5':
+        case u'6':
+            selectdecide(Key - u'0');
+            break;
+        default:
+            break;
+    }
+}
+
+void TForm1::FormKeyDown(int Key) {
+    // Esc and I leave action mode alone while the mouse walks the character: the release
+    // that ends the walk only counts in action mode.
+    switch (Key) {
+        case tk::key::Up:
+            if (Itemcursor_up->enabled()) itemup();
+            break;
+        case tk::key::Down:
+            if (Itemcursor_down->enabled()) itemdown();
+            break;
+        case tk::key::Escape:
+            if (nowcommand == u"item")
+                closeitemlist(*this);
+            else if ((bamen == u"koudou" && !mousedown) || (bamen == u"menu" && nowcommand == u"menu"))
+                cmdbuttonmenu();
+            break;
+        case 'I':
+            if (nowcommand == u"item")
+                closeitemlist(*this);
+            else if (bamen == u"koudou" && !mousedown)
+                cmd_item();
+            break;
+        case 'S':
+            if (bamen == u"menu") savemode();
+            break;
+        case 'L':
+            if (bamen == u"menu") loadmode();
+            break;
+        case tk::key::F11:
+            tk::Application::instance().toggleFullscreen();
+            break;
+        default:
+            break;
+    }
+}
+
+void TForm1::FormKeyUp(int /*Key*/) { comkeypush = false; }

@@ -1,0 +1,75 @@
+// Saving and loading the one saved game, and the two prompts of the menu.
+#include <string>
+
+#include "game/Unit1.h"
+#include "game/menu/SaveFile.h"
+
+namespace {
+
+qm::savefile::Values collect(const TForm1& form) {
+    qm::savefile::Values v{};
+    v[0] = form.story;
+    v[1] = form.place;
+    for (int i = 1; i <= 50; ++i) v[static_cast<std::size_t>(1 + i)] = form.flag[i];
+    for (int i = 1; i <= 50; ++i) v[static_cast<std::size_t>(51 + i)] = form.item[i];
+    v[102] = form.equipitem;
+    return v;
+}
+
+void restore(TForm1& form, const qm::savefile::Values& v) {
+    form.story = v[0];
+    form.place = v[1];
+    for (int i = 1; i <= 50; ++i) form.flag[i] = v[static_cast<std::size_t>(1 + i)];
+    for (int i = 1; i <= 50; ++i) form.item[i] = v[static_cast<std::size_t>(51 + i)];
+    form.equipitem = v[102];
+}
+
+// Continuing from the title screen: no script has run yet, so the player character and
+// the message window get what the opening script gives them before action mode.
+void prepareFromTitle(TForm1& form) {
+    if (form.actor_graphic.empty()) {
+        form.actor_graphic = u"actor1";
+        form.actor_dir = u"right";
+        form.actor_x = 50;
+    }
+    form.Meswin->setLeft(18);
+    form.Meswin->setTop(390);
+    form.Meswin->setFontColor(tk::clWhite);
+    form.default_message_koudou();
+}
+
+void prompt(TForm1& form, std::u16string yes, std::u16string mode, std::u16string question) {
+    form.select[1] = 1;
+    form.selectcaption[1] = std::move(yes);
+    form.select[2] = 2;
+    form.selectcaption[2] = u"やめる";
+    form.nowcommand = std::move(mode);
+    form.showselect();
+    form.Meswin->setCaption(std::move(question));
+}
+
+}  // namespace
+
+void TForm1::savegamefile() {
+    qm::savefile::writeReplacing(qm::savefile::kPath, qm::savefile::format(collect(*this)));
+}
+
+void TForm1::loadgamefile() {
+    // Every line is checked before any field changes: a damaged file leaves the game as it was.
+    const qm::savefile::Values values =
+        qm::savefile::parse(qm::savefile::readHead(qm::savefile::kPath), qm::savefile::kPath);
+    const bool fromTitle = bamen == u"title";
+    restore(*this, values);
+    if (fromTitle) prepareFromTitle(*this);
+    koudouon();
+}
+
+void TForm1::decidesave() {
+    savegamefile();
+    closemenu();
+    Meswin->setCaption(u"記録を書きとめた。");
+}
+
+void TForm1::savemode() { prompt(*this, u"する", u"save", u"これまでのことを記録する？"); }
+
+void TForm1::loadmode() { prompt(*this, u"そうする", u"load", u"前回の記録からやりなおす？"); }

@@ -1,0 +1,44 @@
+// The title screen, shown at start-up when a saved game exists: a new game or the
+// continuation of the saved one, through the command buttons 1 and 2 or the keys 1 and 2.
+#include "game/Unit1.h"
+
+namespace {
+
+void placebutton(TForm1& form, int n, std::u16string caption, int left, int top) {
+    const std::string no = std::to_string(n);
+    tk::Label& label = form.labelNamed("Com" + no);
+    tk::Image& frame = form.imageNamed("Comf" + no);
+    label.setCaption(std::move(caption));
+    for (tk::Control* c : {static_cast<tk::Control*>(&frame), static_cast<tk::Control*>(&label)}) {
+        c->setLeft(left);
+        c->setTop(top);
+    }
+}
+
+void hidebutton(TForm1& form, int n) {
+    const std::string no = std::to_string(n);
+    for (tk::Control* c : {static_cast<tk::Control*>(&form.imageNamed("Comf" + no)),
+                           static_cast<tk::Control*>(&form.labelNamed("Com" + no))}) {
+        c->setVisible(false);
+        c->setEnabled(false);
+    }
+}
+
+}  // namespace
+
+void TForm1::showtitle() {
+    clearselect();
+    ImagefromRS("Backimg", u"back", "jpg");
+    bamen = u"title";
+    // Outside action mode and the menu the bar shows the buttons 1, 2 and 4 on top of
+    // everything; the title wants 1 and 2 only, one above the other in the middle.
+    showcommand();
+    hidebutton(*this, 4);
+    constexpr int kWidth = 84;
+    constexpr int kHeight = 22;
+    const int left = (clientWidth() - kWidth) / 2;
+    const int top = clientHeight() / 2 - kHeight - 2;
+    placebutton(*this, 1, u"1:はじめから", left, top);
+    placebutton(*this, 2, u"2:つづきから", left, top + kHeight + 4);
+    Meswin->setCaption(u"Quillmarsh\r\n\r\n記録した場面から続けることもできます。");
+}
