@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@ namespace tk {
 
 class Form;
 class Canvas;
+class Timer;
 
 // One input or timer event waiting in the queue.
 struct InputEvent {
@@ -77,20 +79,41 @@ public:
     void clearErrors() { errors_.clear(); }
     // Renders the main form into a new canvas.
     Canvas render();
+    // The pointer leaves the window: the control it was over gets its mouse-leave event.
+    void mouseLeaveWindow();
 
     // Back-end hook (implemented per back-end).
     struct Backend;
 
 private:
+    friend class Form;
     Application();
     ~Application();
+    void registerForm(Form* f);
+    void unregisterForm(Form* f);
+    // The form input goes to: the main form, else the one created last.
+    Form* activeForm() const;
+    void dispatchEvent(const InputEvent& e);
+    void drainQueue();
+    void fireDueTimers();
+    void pollMedia();
+    // The application-clock time of the next timer tick or media check (infinity if none).
+    double nextDueMs() const;
+    void updateHover(Form& f, int x, int y);
+
     Mode mode_ = Mode::Headless;
     Form* mainForm_ = nullptr;
     std::u16string title_;
-    std::vector<InputEvent> queue_;
+    std::deque<InputEvent> queue_;
     std::vector<std::string> errors_;
     std::unique_ptr<Backend> backend_;
     double virtualNowMs_ = 0;
+    std::vector<Form*> forms_;
+    Control* captured_ = nullptr;  // the control a held mouse button went down on
+    Control* hover_ = nullptr;     // the control under the pointer
+    bool buttonDown_ = false;
+    bool fullscreen_ = false;
+    int depth_ = 0;  // nesting of ProcessMessages
 };
 
 }  // namespace tk

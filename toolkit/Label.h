@@ -1,10 +1,15 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "toolkit/Color.h"
 #include "toolkit/Control.h"
 
 namespace tk {
+
+namespace font {
+struct TextMask;
+}
 
 enum class Alignment { Left, Center, Right };
 
@@ -44,6 +49,8 @@ public:
 
 private:
     void fitToText();
+    const font::TextMask& mask() const;
+    mutable std::shared_ptr<font::TextMask> mask_;  // the drawn caption, made on first paint
     std::u16string caption_;
     Color fontColor_ = clBlack;
     Color color_ = clBtnFace;

@@ -28,6 +28,11 @@ public:
     void close();
     bool isOpen() const;
     bool isPlaying() const;
+    // Length of the open tune and the play position, in milliseconds of the application
+    // clock. In headless mode the tune plays silently on the virtual clock, so a test
+    // reaches its end with Application::advanceMs(lengthMs()).
+    double lengthMs() const;
+    double positionMs() const;
 
     bool notify = false;
     // Raised on the UI thread when a play request has ended (the tune reached its end).
@@ -41,6 +46,7 @@ public:
 private:
     friend class Application;
     void poll();  // called by the event loop; raises onNotify when playback has ended
+    double nextCheckMs() const;  // when the event loop should poll next (infinity: not playing)
     std::string fileName_;
     std::unique_ptr<Impl> impl_;
 };

@@ -33,6 +33,7 @@ private:
     int interval_ = 1000;
     bool enabled_ = false;
     double nextDueMs_ = 0;  // on the application clock
+    bool ticking_ = false;  // inside its own handler: a nested event pump does not tick it again
 };
 
 }  // namespace tk
