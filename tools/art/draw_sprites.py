@@ -42,7 +42,8 @@ P = {
     "rose": (212, 120, 130), "shoe": (48, 40, 44), "denim": (64, 84, 120),
     "apron": (206, 196, 170), "broom": (168, 128, 72), "straw": (210, 176, 96),
     "steel": (130, 136, 150), "steel2": (92, 96, 110), "steel_hi": (184, 190, 204),
-    "rust": (150, 86, 52), "button_red": (214, 52, 48), "panel": (190, 186, 170),
+    "rust": (150, 86, 52), "coat_grey": (124, 126, 140), "violet": (122, 92, 150), "violet2": (96, 70, 122),
+    "postal": (62, 78, 104), "headscarf": (92, 142, 150), "button_red": (214, 52, 48), "panel": (190, 186, 170),
 }
 
 
@@ -145,9 +146,21 @@ def head_side(f, cx, top, hw, hh, s):
             f.poly([(x0 + i * hw / 4, top + 1), (x0 + i * hw / 4 + 2, top - 2), (x0 + i * hw / 4 + 3, top + 1)], hair)
     elif style == "bald":
         f.ell(x0 - 1, top + hh * 0.25, x0 + hw * 0.4, top + hh * 0.6, hair)
+    elif style == "hat":
+        f.ell(x0 - 1, top + hh * 0.2, x0 + hw * 0.5, top + hh * 0.7, hair)
+        f.ell(x0 + 1, top - 3, x1 - 1, top + hh * 0.35, s["hat"])
+        f.rect(x0 - 3, top + hh * 0.28, x1 + 3, top + hh * 0.36, s["hat"])
+        f.rect(x0 + 1, top + hh * 0.22, x1 - 1, top + hh * 0.27, s.get("hat_band", P["ink"]))
+    elif style == "headscarf":
+        f.ell(x0 - 1, top - 1, x1 + 1, top + hh * 0.45, s["kerchief"])
+        f.poly([(x0 - 1, top + hh * 0.3), (x0 + hw * 0.45, top + hh * 0.3), (x0 + hw * 0.3, top + hh * 0.65), (x0 - 1, top + hh * 0.6)], s["kerchief"])
+        f.poly([(x0, top + hh * 0.5), (x0 - 4, top + hh * 0.75), (x0 - 1, top + hh * 0.8), (x0 + 2, top + hh * 0.6)], darker(s["kerchief"], 0.85))
+        f.rect(x1 - 4, top + hh * 0.36, x1 - 1, top + hh * 0.42, hair)
     else:  # short
         f.ell(x0 - 1, top - 1, x1 + 1, top + hh * 0.42, hair)
         f.poly([(x0 - 1, top + hh * 0.25), (x0 + hw * 0.45, top + hh * 0.25), (x0 + hw * 0.4, top + hh * 0.62), (x0, top + hh * 0.66)], hair)
+    if s.get("clip"):
+        f.rect(x1 - 4, top + hh * 0.22, x1 - 2, top + hh * 0.22 + 1, s["clip"])
     # ear, eye, brow, nose, mouth
     f.rect(cx - 1, top + hh * 0.45, cx, top + hh * 0.58, s.get("skin2", P["skin2"]))
     ey = round(top + hh * 0.52)
@@ -196,6 +209,10 @@ def head_front(f, cx, top, hw, hh, s):
         if style == "messy":
             for i in range(5):
                 f.poly([(x0 + i * hw / 5, top + 1), (x0 + i * hw / 5 + 2, top - 3), (x0 + i * hw / 5 + 3, top + 1)], hair)
+    if s.get("clip"):
+        f.rect(x1 - 4, top + hh * 0.25, x1 - 2, top + hh * 0.25 + 1, s["clip"])
+    if style == "bun":
+        f.ell(cx - 4, top - 3, cx + 4, top + 3, hair)
     ey = round(top + hh * 0.52)
     closed = s.get("eyes_closed")
     for ex in (round(cx - hw * 0.22), round(cx + hw * 0.22) - 1):
@@ -207,6 +224,8 @@ def head_front(f, cx, top, hw, hh, s):
             f.rect(ex - 2, ey - 1, ex + 2, ey - 1, P["ink"])
     if s.get("blush"):
         f.px(round(cx - hw * 0.3), ey + 3, P["rose"]); f.px(round(cx + hw * 0.3) - 1, ey + 3, P["rose"])
+    if s.get("moustache"):
+        f.rect(cx - 3, round(top + hh * 0.72), cx + 2, round(top + hh * 0.74), s["moustache"])
     f.rect(cx - 1, round(top + hh * 0.8), cx, round(top + hh * 0.8), s.get("mouth", P["skin2"]))
 
 
@@ -244,8 +263,12 @@ def body_side(f, s, pose):
     back_arm = darker(sleeve, 0.8)
     arm_w = s.get("arm_w", 4)
     sh_y = shoulder + 2
-    elbow = (cx - 1 + bhand * 0.4 + lean, sh_y + (hip - sh_y) * 0.55)
-    hand = (cx - 1 + bhand + lean, hip - 1)
+    if pose.get("arms_up"):
+        elbow = (cx - 8, sh_y - 2)
+        hand = (cx - 9, top + 2)
+    else:
+        elbow = (cx - 1 + bhand * 0.4 + lean, sh_y + (hip - sh_y) * 0.55)
+        hand = (cx - 1 + bhand + lean, hip - 1)
     f.limb((cx - 1 + lean, sh_y), elbow, arm_w, back_arm)
     f.limb(elbow, hand, arm_w - 0.5, back_arm)
     f.ell(hand[0] - 1.5, hand[1] - 1, hand[0] + 1.5, hand[1] + 2, s.get("skin2", P["skin2"]))
@@ -287,7 +310,10 @@ def body_side(f, s, pose):
         f.rect(sx - 1, hip - 5, sx + 5, hip - 3, darker(s["satchel"], 0.8))
     # front arm
     sh = (cx + lean, sh_y)
-    if pose.get("raise_"):
+    if pose.get("arms_up"):
+        elbow = (cx + 10 + lean, sh_y - 1)
+        hand = (cx + 13 + lean, top + 2)
+    elif pose.get("raise_"):
         elbow = (cx + 6 + lean, sh_y + 4)
         hand = (cx + 13 + lean, sh_y + 1)
     elif pose.get("fist"):
@@ -360,6 +386,9 @@ def body_front(f, s, pose=None):
         f.rect(cx + 1, shoulder, cx + 3, shoulder + 8, s["scarf"])
     if s.get("zip"):
         f.rect(cx, shoulder + 2, cx, hip - 1, s["zip"])
+    if s.get("buttons"):
+        for i in range(4):
+            f.px(cx, shoulder + 4 + i * 6 * k, s["buttons"])
     if s.get("belt"):
         f.rect(cx - tw / 2 + 2, hip - 2, cx + tw / 2 - 2, hip - 1, s["belt"])
     if s.get("apron"):
@@ -371,7 +400,7 @@ def body_front(f, s, pose=None):
 # -- the cast ------------------------------------------------------------------------
 # The player character: a young traveller with a teal coat, mustard scarf and a satchel.
 HERO = dict(skin=P["skin"], hair=P["hair_black"], hair_style="messy", top=P["teal"], bottom=P["charcoal"],
-            shoes=P["brown2"], scarf=P["mustard"], satchel=P["tan"], bag_strap=P["brown"], coat_len=10,
+            shoes=P["brown2"], scarf=P["rust"], satchel=P["tan"], bag_strap=P["brown"], coat_len=10,
             head=16, torso=29, shoulder_w=13)
 
 HERO_POSES = {
@@ -381,10 +410,10 @@ HERO_POSES = {
     "3": dict(legs=(6, -6, 0), arms=(-5, 5)),
 }
 
-# The travelling companion: a girl in a wine-red coat and cream beret-like bob.
-COMPANION = dict(skin=P["skin"], hair=P["hair_auburn"], hair_style="bob", top=P["wine"], bottom=P["charcoal"],
-                 shoes=P["shoe"], skirt=P["plum2"], skirt_len=16, coat_len=12, scarf=P["cream"], head=16,
-                 torso=26, shoulder_w=12, blush=True)
+# ナギ, the travelling companion: short dark hair with a clip, grey travelling coat, mustard scarf.
+COMPANION = dict(skin=P["skin"], hair=P["hair_black"], hair_style="bob", clip=P["red"], top=P["coat_grey"],
+                 bottom=P["charcoal"], shoes=P["brown2"], coat_len=14, scarf=P["mustard"], head=16,
+                 torso=26, shoulder_w=12, blush=True, buttons=P["ink"])
 
 
 def hero(d):
@@ -412,8 +441,12 @@ def companion(d):
     save(d, "actor3_r", outline(f.img), "the travelling companion, seated, facing right")
     # front view, hands clasped
     f = Fig(40, 66)
-    s = dict(COMPANION, coat_len=10, skirt_len=13, torso=25, shoulder_w=13, head=15)
+    s = dict(COMPANION, coat_len=12, torso=25, shoulder_w=13, head=15, scarf=None)
     body_front(f, s, dict(hands="clasped"))
+    # the scarf held in both hands, hanging down
+    f.poly([(16, 39), (24, 39), (23, 52), (17, 52)], P["mustard"])
+    f.rect(17, 50, 23, 52, darker(P["mustard"], 0.85))
+    f.ell(17, 37, 23, 41, P["skin"])
     save(d, "actor4", outline(f.img), "the travelling companion, facing the player")
 
 
@@ -422,7 +455,7 @@ def draw_seated_side(f, s):
     H = f.h
     cx = 15
     hh, hw = 15, 13
-    top = 1
+    top = 3  # slumped a little
     neck = top + hh
     shoulder = neck + 2
     hip = shoulder + 22
@@ -446,17 +479,17 @@ def draw_seated_side(f, s):
     f.limb((cx, shoulder + 2), (cx + 2, hip - 4), 4, s["top"])
     f.limb((cx + 2, hip - 4), (cx + 10, hip - 1), 3.5, s["top"])
     f.ell(cx + 9, hip - 2, cx + 12, hip + 1, s["skin"])
-    head_side(f, cx + 1, top, hw, hh, s)
+    head_side(f, cx + 2, top, hw, hh, s)
 
 
 def trouble_man(d):
-    s = dict(skin=(214, 150, 120), skin2=(186, 118, 96), hair=P["hair_black"], hair_style="messy", top=P["grey2"],
-             bottom=P["grey2"], shoes=P["shoe"], shirt=P["offwhite"], tie=P["red"], brow="angry", head=16, torso=30,
-             shoulder_w=16, mouth=P["ink"], leg_w=6, arm_w=5)
+    s = dict(skin=(214, 150, 120), skin2=(186, 118, 96), hair=P["hair_black"], hair_style="messy", top=P["brown"],
+             bottom=P["brown2"], shoes=P["shoe"], shirt=P["offwhite"], tie=P["red"], brow="angry", head=15, torso=28,
+             shoulder_w=16, mouth=P["ink"], leg_w=6, arm_w=5, top_pad=7)
     f = Fig(38, 84)
-    body_side(f, s, dict(legs=(-4, 4, 0), arms=(-2, 0), raise_=True))
+    body_side(f, s, dict(legs=(-4, 4, 0), arms_up=True))
     img = outline(f.img)
-    save(d, "mob1_l", img.transpose(Image.FLIP_LEFT_RIGHT), "the man making trouble on the platform, facing left, fist clenched")
+    save(d, "mob1_l", img.transpose(Image.FLIP_LEFT_RIGHT), "the man on the platform: rumpled suit, loosened tie, arms raised, facing left")
 
 
 STAFF = dict(skin=P["skin"], hair=P["hair_black"], hair_style="cap", cap=P["navy"], visor=P["ink"], top=P["navy"],
@@ -473,13 +506,16 @@ def staff(d):
 
 
 def woman_passenger(d):
-    s = dict(skin=P["skin"], hair=P["hair_brown"], hair_style="long", top=P["olive"], bottom=(70, 60, 64),
-             shoes=P["red2"], skirt=P["olive2"], skirt_len=18, coat_len=16, head=15, torso=27, shoulder_w=12,
-             mouth=P["rose"], carry=lambda f, h: (f.rect(h[0] - 3, h[1] + 1, h[0] + 3, h[1] + 7, P["red2"]),
-                                                  f.rect(h[0] - 1, h[1] - 1, h[0] + 1, h[1] + 1, P["ink"])))
+    s = dict(skin=P["skin_old"], hair=P["hair_grey"], hair_style="hat", hat=P["plum"], hat_band=P["rose"],
+             top=P["olive"], bottom=(70, 60, 64), shoes=P["red2"], skirt=P["olive2"], skirt_len=20, coat_len=18,
+             head=15, torso=27, shoulder_w=13, mouth=P["rose"], top_pad=2,
+             carry=lambda f, h: (f.poly([(h[0] - 5, h[1] + 2), (h[0] + 5, h[1] + 2), (h[0] + 4, h[1] + 13), (h[0] - 4, h[1] + 13)], P["straw"]),
+                                 f.rect(h[0] - 4, h[1] + 6, h[0] + 4, h[1] + 7, P["red2"]),
+                                 f.px(h[0] - 2, h[1] + 1, P["green"]), f.px(h[0] - 1, h[1], P["green"]),
+                                 f.ell(h[0] - 1.5, h[1] - 1, h[0] + 1.5, h[1] + 2, P["skin_old"])))
     f = Fig(38, 81)
     body_side(f, s, dict(legs=(-1, 1, 0), arms=(-1, 2)))
-    save(d, "mob3_r", outline(f.img), "woman passenger with a handbag, facing right")
+    save(d, "mob3_r", outline(f.img), "woman passenger: an elderly lady with a hat and a shopping bag, facing right")
 
 
 def seated_man(d):
@@ -513,7 +549,7 @@ def seated_man(d):
 def lying_man(d):
     """Asleep along the bench seats, head to the right, 120 x 28."""
     f = Fig(120, 28)
-    s = dict(skin=P["skin"], hair=P["hair_brown"], hair_style="short", top=P["blue2"], bottom=P["denim"], shoes=P["shoe"])
+    s = dict(skin=P["skin_old"], hair=P["hair_grey"], hair_style="short", top=P["blue2"], bottom=P["charcoal"], shoes=P["shoe"])
     # legs to the left, slightly bent
     f.limb((60, 20), (30, 18), 7, s["bottom"])
     f.limb((30, 18), (12, 22), 6, s["bottom"])
@@ -528,6 +564,10 @@ def lying_man(d):
     f.limb((92, 15), (78, 19), 5, darker(s["top"], 0.9))
     f.limb((78, 19), (66, 17), 4.5, darker(s["top"], 0.9))
     f.ell(62, 15, 67, 19, s["skin"])
+    # his coat spread over him
+    f.poly([(34, 14), (94, 9), (97, 24), (92, 27), (36, 27), (30, 22)], P["brown"])
+    f.poly([(40, 22), (92, 20), (92, 23), (40, 25)], P["brown2"])
+    f.rect(88, 10, 95, 14, P["tan"])
     # jacket rolled as a pillow, head on it
     f.ell(102, 18, 118, 27, P["olive"])
     f.ell(98, 6, 113, 21, s["skin"])
@@ -538,37 +578,45 @@ def lying_man(d):
     # little "z" drawn as pixels
     for i, (x, y) in enumerate([(88, 1), (89, 1), (90, 1), (89, 2), (88, 3), (89, 3), (90, 3)]):
         f.px(x, y, P["blue"])
-    save(d, "mob5", outline(f.img, skip=(P["blue"],)), "man asleep, lying along the bench seats")
+    save(d, "mob5", outline(f.img, skip=(P["blue"],)), "old man asleep along the seats, his coat over him")
 
 
 def bag_man(d):
-    s = dict(skin=P["skin"], hair=P["hair_black"], hair_style="short", top=P["charcoal"], bottom=P["charcoal"],
-             shoes=P["shoe"], shirt=P["offwhite"], tie=P["blue"], glasses=True, brow="worried", head=15, torso=29,
+    s = dict(skin=P["skin"], hair=P["hair_brown"], hair_style="short", top=P["blue2"], bottom=P["blue2"],
+             shoes=P["shoe"], shirt=P["offwhite"], tie=P["mustard"], glasses=True, brow="worried", head=15, torso=29,
              shoulder_w=12, leg_w=4.5)
     f = Fig(34, 84)
     body_side(f, s, dict(legs=(-2, 2, 0), arms=(-1, 0), fist=True))
-    save(d, "mob6_r", outline(f.img), "worried office worker who left his bag on the train, facing right")
+    save(d, "mob6_r", outline(f.img), "nervous young salesman who left his bag on the train, facing right")
 
 
 def acquaintance(d):
-    s = dict(skin=P["skin"], hair=P["hair_brown"], hair_style="messy", top=P["green"], bottom=P["denim"],
-             shoes=P["shoe"], zip=P["cream"], head=15, torso=28, shoulder_w=14, leg_w=5)
+    s = dict(skin=P["skin_old"], hair=P["hair_grey"], hair_style="cap", cap=P["postal"], top=P["postal"],
+             bottom=P["navy2"], shoes=P["shoe"], buttons=P["gold"], head=15, torso=28, shoulder_w=14, leg_w=5,
+             moustache=P["hair_grey"], top_pad=1)
     f = Fig(32, 83)
-    body_front(f, s, dict(hands="pockets"))
-    save(d, "mob7", outline(f.img), "an acquaintance in a green jacket, hands in pockets")
+    body_front(f, s, dict(hands="down"))
+    # the mailbag on its strap
+    f.limb((9, 20), (23, 44), 2, P["brown2"])
+    f.poly([(19, 40), (29, 40), (29, 52), (19, 52)], P["tan"])
+    f.rect(19, 40, 29, 43, P["brown"])
+    f.rect(23, 44, 25, 45, P["gold"])
+    f.rect(12, 4, 19, 4, P["gold"])
+    save(d, "mob7", outline(f.img), "ゲンさん, the old postman: cap, uniform and mailbag")
 
 
 def neighbour(d):
-    s = dict(skin=P["skin_old"], hair=P["hair_grey"], hair_style="bald", top=P["mustard"], bottom=P["brown2"],
-             shoes=P["shoe"], shirt=P["offwhite"], head=14, torso=29, shoulder_w=13, leg_w=5, glasses=True)
+    s = dict(skin=P["skin_old"], hair=P["hair_grey"], hair_style="bun", top=P["violet"], bottom=P["charcoal"],
+             shoes=P["shoe"], shirt=P["cream"], skirt=P["brown2"], skirt_len=26, head=15, torso=27, shoulder_w=13,
+             leg_w=4, glasses=True, top_pad=3, buttons=P["cream"])
     f = Fig(33, 81)
     body_front(f, s, dict(hands="clasped"))
-    save(d, "actor5", outline(f.img), "the neighbour: an elderly man in a mustard cardigan")
+    save(d, "actor5", outline(f.img), "ヨシノさん, the neighbour: an old woman, grey bun, round glasses, violet cardigan")
 
 
 def cleaning_woman(d):
     """Sweeping with a broom, bent a little forward, facing right."""
-    s = dict(skin=P["skin"], hair=P["hair_black"], hair_style="bun", top=P["plum"], bottom=P["plum2"],
+    s = dict(skin=P["skin"], hair=P["hair_black"], hair_style="headscarf", kerchief=P["headscarf"], top=P["plum"], bottom=P["plum2"],
              shoes=P["shoe"], skirt=P["plum2"], skirt_len=20, head=15, torso=24, shoulder_w=12, cx=17)
     f = Fig(46, 73)
     # broom behind the figure's front hand
@@ -577,7 +625,7 @@ def cleaning_woman(d):
     f.rect(36, 63, 43, 64, P["red2"])
     body_side(f, s, dict(legs=(-3, 3, 0), arms=(6, 8), lean=2))
     f.poly([(14, 30), (24, 30), (26, 55), (12, 55)], P["apron"])
-    save(d, "mob8_r", outline(f.img, skip=()), "woman sweeping with a broom, in an apron, facing right")
+    save(d, "mob8_r", outline(f.img, skip=()), "woman cleaning: apron, headscarf, sweeping with a broom, facing right")
 
 
 # -- objects -------------------------------------------------------------------------

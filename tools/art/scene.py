@@ -18,6 +18,9 @@ Colours are palette names, #rrggbb, #rrggbbaa, or name@aa (a palette colour with
     pie X Y W H START END C       filled slice of the ellipse (degrees, clockwise from 3 o'clock)
     line C W x,y x,y ...          polyline of width W
     dots C SEED N X Y W H [S]     N dots of size S scattered by a fixed seed
+    skyline C SEED X BASE W HMIN HMAX [LIT P]
+                                  a row of houses standing on BASE from X over W, heights HMIN..HMAX,
+                                  pitched or flat roofs, windows lit in colour LIT with chance P
     glow CX CY R C                soft round light, C's alpha at the centre fading out
     text C SIZE X Y STRING        Japanese signage in the gothic font (quote STRING if it has spaces)
     repeat N DX DY ... end        the block N times, shifted by DX,DY each time
@@ -41,7 +44,7 @@ class SceneError(Exception):
 
 def parse_colour(tok, palette, where):
     alpha = None
-    if "@" in tok and not tok.startswith("#"):
+    if "@" in tok:
         tok, a = tok.split("@", 1)
         alpha = int(a, 16)
     if tok.startswith("#"):
@@ -237,6 +240,29 @@ class Renderer:
             for _ in range(n):
                 px, py = x + rng.random() * w, y + rng.random() * h
                 d.rectangle(self.box(round(px), round(py), size, size), fill=col)
+        elif op == "skyline":
+            col = self.c(a[0], where)
+            rng = random.Random(int(a[1]))
+            x, base, w, hmin, hmax = f[2:7]
+            lit = self.c(a[7], where) if len(a) > 7 else None
+            chance = f[8] if len(a) > 8 else 0.3
+            end = x + w
+            while x < end:
+                bw = rng.randint(18, 46)
+                bh = rng.uniform(hmin, hmax)
+                top = base - bh
+                d.rectangle(self.box(x, top, min(bw, end - x), bh + 1), fill=col)
+                if rng.random() < 0.6:
+                    ridge = rng.uniform(6, 14)
+                    d.polygon([self.pt(x - 2, top + 1), self.pt(x + bw / 2, top - ridge), self.pt(x + bw + 2, top + 1)], fill=col)
+                elif rng.random() < 0.5:
+                    d.rectangle(self.box(x + bw * 0.6, top - 8, 3, 8), fill=col)
+                if lit is not None:
+                    for wy in range(int(top + 5), int(base - 6), 9):
+                        for wx in range(int(x + 4), int(x + bw - 5), 8):
+                            if rng.random() < chance:
+                                d.rectangle(self.box(wx, wy, 3, 4), fill=lit)
+                x += bw + rng.randint(-3, 3)
         elif op == "glow":
             if self.keyed:
                 raise SceneError(f"{where}: no glows in a transparent picture")
