@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "PlayerFixture.h"
+#include "midi/EventItems.h"
+#include "midi/EventLong.h"
+#include "midi/PortConfigs.h"
+#include "midi/WaitItems.h"
+#include "midi/backend/FluidSynthBackend.h"
+
+namespace {
+
+class MidiOutputs : public TPlayerFixture {
+protected:
+    MidiOutputs() : TPlayerFixture(3) {}
+
+    // One track on port 0 with a note; the loader gives port 0 its controller state.
+    void LoadSimpleSong() {
+        TSmfTrackBytes t;
+        t.Ev(0, {0x90, 60, 100}).Ev(480, {0x80, 60, 0}).End();
+        Load(SmfBytes(480, {t}));
+    }
+};
+
+TEST_F(MidiOutputs, ConstructionDefaults) {
+    TMidiPlayV& m = *Midi;
+    EXPECT_EQ(m.Volume(), 128);
+    EXPECT_EQ(m.Panpot(), 64);
+    EXPECT_EQ(m.PlaySpeed(), 1.0);
+    EXPECT_EQ(m.Interval(), 5);
+    EXPECT_EQ(m.Timer().Interval(), 5u);
+    EXPECT_FALSE(m.Timer().Enabled());
+    EXPECT_FALSE(m.Opened());
+    EXPECT_FALSE(m.Playing());
+    EXPECT_FALSE(m.KaraokeMode());
+    EXPECT_EQ(m.DirectVolume(), 0);
+    EXPECT_EQ(m.DirectExpression(), 0);
+    EXPECT_EQ(m.PortConfigs().Count(), 0);
+    EXPECT_EQ(m.Events().Count(), 0);
+    EXPECT_EQ(m.Metronome().Channel(), 9);
+    EXPECT_EQ(m.Metronome().SoundA().Key(), 34);
+    EXPECT_EQ(m.Metronome().SoundB().Key(), 33);
+    EXPECT_FALSE(m.Metronome().Enabled());
+    ASSERT_EQ(m.Waits().Count(), 5);
+    const TMidiEventMode modes[] = {emGSReset, emGSReset, emGMReset, emLcdDot, emLcdStr};
+    const int pauses[] = {100, 100, 100, 1, 1};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(m.Waits()[i]->FMode, modes[i]) << i;
+        EXPECT_EQ(m.Waits()[i]->Wait(), pauses[i]) << i;
+    }
+    EXPECT_EQ(m.Waits()[0]->Msgs().Count(), 11);
+    ASSERT_EQ(m.Devices().Count(), 3);
+    EXPECT_EQ(m.Devices()[2]->Name(), "Recorder 2");
+}
+
+TEST(MidiDefaultOutputs, TheSynthesizerIsAlwaysListedAndNothingIsOpened) {
+    TMidiPlayV m;  // the game's use: the system's back-ends, no device opened
+    ASSERT_GE(m.Devices().Count(), 1);
+    EXPECT_EQ(m.Devices()[0]->Name(), "Quillmarsh Synth");
+    EXPECT_EQ(m.Devices()[0]->Technology(), MOD_SWSYNTH);
+    m.SetVolume(m.Volume() + 1);
+    EXPECT_EQ(m.Volume(), 129);
+    EXPECT_FALSE(m.Opened());
+}
+
+TEST_F(MidiOutputs, MasterControlsClampAndSendNothingWithoutOutputs) {
+    struct Case { void (TMidiPlayV::*Set)(int); int (TMidiPlayV::*Get)() const; int In, Out; };
+    const Case cases[] = {
+        {&TMidiPlayV::SetVolume, &TMidiPlayV::Volume, 300, 255},
+        {&TMidiPlayV::SetVolume, &TMidiPlayV::Volume, -5, 0},
+        {&TMidiPlayV::SetPanpot, &TMidiPlayV::Panpot, 256, 255},
+        {&TMidiPlayV::SetDirectVolume, &TMidiPlayV::DirectVolume, 128, 127},
+        {&TMidiPlayV::SetDirectExpression, &TMidiPlayV::DirectExpression, 200, 127},
+        {&TMidiPlayV::SetDirectExpression, &TMidiPlayV::DirectExpression, -1, 0},
+    };
+    for (const auto& c : cases) {
+        (Midi.get()->*c.Set)(c.In);
+        EXPECT_EQ((Midi.get()->*c.Get)(), c.Out) << c.In;
+    }
+    EXPECT_TRUE(Recorder->Records().empty());
+}
+
+TEST_F(MidiOutputs, MasterControlsWriteGainAndModeOnEveryChannel) {
+    LoadSimpleSong();
+    Midi->SetDirectExpression(200);
+    Midi->SetVolume(300);
+    for (int ch = 0; ch < 16; ++ch) {
+        const auto& c = Midi->PortConfigs()[0]->Channels(ch);
+        EXPECT_EQ(c.Controls(11).Gain(), 127);
+        EXPECT_EQ(c.Controls(11).Mode(), pmDirect);
+        EXPECT_EQ(c.Controls(7).Gain(), 255);
+        EXPECT_EQ(c.Controls(7).Mode(), pmRatio);
+    }
+    Midi->ClearControlChange();
+    EXPECT_EQ(Midi->PortConfigs()[0]->Channels(3).Controls(7).Mode(), pmNormal);
+    EXPECT_EQ(Midi->PortConfigs()[0]->Channels(3).Controls(7).Gain(), 255) << "gains stay";
+}
+
+TEST_F(MidiOutputs, SendControlChangeGoesToEveryChannelInOrder) {
+    OpenDevices({0, 1});
+    LoadSimpleSong();  // port 0 only: the second output has no controller state
+    Recorder->ClearRecords();
+    Midi->SetPanpot(32);  // pan mode, G 32: the song's 127 gives 63
+    const auto sent = Recorder->Shorts();
+    ASSERT_EQ(sent.size(), 16u);
+    for (int ch = 0; ch < 16; ++ch) {
+        EXPECT_EQ(sent[ch].Device, 0);
+        EXPECT_EQ(sent[ch].Status(), 0xB0 + ch);
+        EXPECT_EQ(sent[ch].Data1(), 10);
+        EXPECT_EQ(sent[ch].Data2(), 63);
+    }
+    EXPECT_FALSE(Midi->Timer().Enabled()) << "the timer's state is put back";
+}
+
+TEST_F(MidiOutputs, OpenWithAnEmptyChoiceOpensNothing) {
+    EXPECT_TRUE(Midi->Open());
+    EXPECT_TRUE(Midi->Opened());
+    EXPECT_EQ(Midi->OutMidiPorts().Count(), 0);
+    EXPECT_EQ(Recorder->OpenPorts(), 0);
+}
+
+TEST_F(MidiOutputs, OpenWithAFailingMiddleDeviceMovesTheNextOneUp) {
+    Recorder->FailOpen(1);
+    Midi->PlayDevices().Add(0, false);
+    Midi->PlayDevices().Add(1, false);
+    Midi->PlayDevices().Add(2, false);
+    EXPECT_FALSE(Midi->Open());
+    EXPECT_TRUE(Midi->Opened());
+    ASSERT_EQ(Midi->OutMidiPorts().Count(), 2);
+    Midi->SendShortMsg(1, 9, 0, 60, 100);
+    Midi->SendShortMsg(2, 9, 0, 60, 100);  // no output at place 2: dropped
+    const auto sent = Recorder->Shorts();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Device, 2);
+    EXPECT_EQ(sent[0].Msg, 0x643C90u);
+}
+
+TEST_F(MidiOutputs, AllNotesOffResetAndClose) {
+    OpenDevices({0, 2});
+    Midi->AllNotesOff();
+    auto sent = Recorder->Shorts();
+    ASSERT_EQ(sent.size(), 32u);
+    EXPECT_EQ(sent[0].Device, 0);
+    EXPECT_EQ(sent[0].Msg, 0x7BB0u);
+    EXPECT_EQ(sent[15].Msg, 0x7BBFu);
+    EXPECT_EQ(sent[16].Device, 2);
+    Recorder->ClearRecords();
+    EXPECT_TRUE(Midi->Close());
+    EXPECT_FALSE(Midi->Opened());
+    const auto recs = Recorder->Records();
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0].Kind, TMidiRecord::rkReset);
+    EXPECT_EQ(Recorder->OpenPorts(), 0);
+    Midi->SendShortMsg(0, 9, 0, 60, 100);  // closed: nothing is sent
+    EXPECT_EQ(Recorder->Records().size(), 2u);
+    EXPECT_TRUE(Midi->Open()) << "open and close may be repeated";
+    EXPECT_EQ(Recorder->OpenPorts(), 2);
+}
+
+TEST_F(MidiOutputs, SystemExclusiveBufferIsFreedByTheNoticeOnTheCreatingThread) {
+    OpenDevices({0});
+    TSmfTrackBytes t;
+    t.Sysex(0, {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}).Ev(10, {0x90, 60, 1}).End(10);
+    Load(SmfBytes(480, {t}));
+    TMidiEventItemLong* reset = nullptr;
+    for (auto* e : Midi->Events())
+        if (e->Mode() == emGSReset) reset = static_cast<TMidiEventItemLong*>(e);
+    ASSERT_NE(reset, nullptr);
+    Midi->OutLongMsg(0, reset);
+    const auto recs = Recorder->Records();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].Kind, TMidiRecord::rkLong);
+    EXPECT_EQ(recs[0].Bytes, (std::vector<uint8_t>{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}));
+    EXPECT_EQ(Midi->LongMsgBufCount(), 1);
+    int fromOther = -1;
+    std::thread([&] { fromOther = Midi->ProcessNotices(); }).join();
+    EXPECT_EQ(fromOther, 0) << "only the creating thread handles notices";
+    EXPECT_EQ(Midi->LongMsgBufCount(), 1);
+    EXPECT_EQ(Midi->ProcessNotices(), 1);
+    EXPECT_EQ(Midi->LongMsgBufCount(), 0);
+    // A notice for a header that is not in flight is ignored.
+    TMidiHdr stray;
+    Midi->Handle()->Post(MM_MOM_DONE, 0, reinterpret_cast<uintptr_t>(&stray));
+    EXPECT_EQ(Midi->ProcessNotices(), 1);
+}
+
+TEST_F(MidiOutputs, DestroyWithOpenedOutputsFreesEverything) {
+    OpenDevices({0, 1});
+    Midi.reset();
+    EXPECT_EQ(Recorder->OpenPorts(), 0);
+}
+
+TEST(FluidSynthBackend, RendersANoteAndAllNotesOffSilencesIt) {
+    TFluidSynthOptions opt;
+    opt.Audio = false;
+    TFluidSynthBackend backend(opt);
+    ASSERT_EQ(backend.Enumerate().size(), 1u);
+    auto port = backend.Open(0);
+    ASSERT_NE(port, nullptr);
+    auto& synth = static_cast<TFluidSynthPort&>(*port);
+    EXPECT_FALSE(synth.HasAudio());
+    std::vector<int16_t> buf(2 * 4410);
+    auto peak = [&] {
+        EXPECT_TRUE(synth.RenderS16(4410, buf.data()));
+        int p = 0;
+        for (int16_t s : buf) p = std::max(p, std::abs(static_cast<int>(s)));
+        return p;
+    };
+    EXPECT_LT(peak(), 10) << "silent before any note (dither only)";
+    port->ShortMsg(0x000000C0);  // program 0 on channel 0
+    port->ShortMsg(0x007F3C90);  // note 60, velocity 127
+    EXPECT_GT(peak(), 500);
+    port->ShortMsg(0x00007BB0);  // all notes off
+    for (int i = 0; i < 30; ++i) peak();  // three seconds of release
+    EXPECT_LT(peak(), 10);
+    port->LongMsg(std::vector<uint8_t>{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}.data(), 6);  // GM on: accepted
+    port->ShortMsg(0x007F3C90);
+    EXPECT_GT(peak(), 500);
+    port->Reset();
+    for (int i = 0; i < 30; ++i) peak();
+    EXPECT_LT(peak(), 10);
+}
+
+}  // namespace
+
+#include <filesystem>
+
+#include "midi/backend/AlsaSeqBackend.h"
+
+namespace {
+
+TEST(AlsaSeqBackend, WithoutASequencerListsNothingAndOpensNothing) {
+    if (std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "this machine has an ALSA sequencer";
+    TAlsaSeqBackend backend;
+    EXPECT_TRUE(backend.Enumerate().empty());
+    EXPECT_EQ(backend.Open(0), nullptr);
+}
+
+}  // namespace
