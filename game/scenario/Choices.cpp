@@ -1,0 +1,135 @@
+// The choice list: the eight labels Select1..Select8, filled by scripts, the item
+// list, the menu and the save and load questions, and the dispatch of a pick.
+#include <filesystem>
+#include <string>
+
+#include "game/Unit1.h"
+
+namespace {
+
+std::string selectName(int k) { return "Select" + std::to_string(k); }
+
+void layout(TForm1& f) {
+    const std::u16string& mode = f.nowcommand;
+    if (mode == u"save" || mode == u"load") {
+        for (int k = 1; k <= 2; ++k) {
+            auto& l = f.labelNamed(selectName(k));
+            l.setWidth(216);
+            l.setLeft(136);
+            l.setTop(k == 1 ? 372 : 412);
+        }
+    } else if (mode == u"sentaku" || mode == u"menu") {
+        for (int k = 1; k <= 5; ++k) {
+            auto& l = f.labelNamed(selectName(k));
+            l.setWidth(240);
+            l.setLeft(152 + 10 * (k - 1));
+            l.setTop(112 + 30 * (k - 1));
+        }
+    } else if (mode == u"item") {
+        for (int k = 1; k <= 8; ++k) {
+            auto& l = f.labelNamed(selectName(k));
+            l.setWidth(160);
+            l.setLeft(k % 2 == 1 ? 28 : 196);
+            l.setTop(342 + 28 * ((k - 1) / 2));
+        }
+    }
+}
+
+}  // namespace
+
+void TForm1::showselect() {
+    layout(*this);
+    for (int k = 1; k <= 8; ++k) {
+        if (select[k] <= 0) continue;
+        auto& l = labelNamed(selectName(k));
+        l.bringToFront();
+        l.setCaption(u"　" + std::u16string(1, static_cast<char16_t>(u'0' + k)) + u"." + selectcaption[k]);
+        l.setEnabled(true);
+        l.show();
+    }
+    if (nowcommand != u"sentaku" && bamen != u"menu") {
+        Select_label->show();
+        Select_label->setEnabled(true);
+    }
+    if (nowcommand != u"menu" && nowcommand != u"save" && nowcommand != u"load") Chara->hide();
+}
+
+void TForm1::clearselect() {
+    for (int k = 1; k <= 8; ++k) {
+        select[k] = 0;
+        selectcaption[k].clear();
+        auto& l = labelNamed(selectName(k));
+        l.setEnabled(false);
+        l.hide();
+    }
+    Select_label->hide();
+    Select_label->setEnabled(false);
+    Itemcursor_up->setEnabled(false);
+    Itemcursor_up->hide();
+    Itemcursor_down->setEnabled(false);
+    Itemcursor_down->hide();
+    Meswin->setCaption(u"");
+}
+
+void TForm1::Selectmove() {
+    for (int k = 1; k <= 8; ++k) {
+        auto& l = labelNamed(selectName(k));
+        if (l.left() > 142) l.setLeft(l.left() - 1);
+    }
+}
+
+void TForm1::SelectMouseMove(tk::Control& Sender) {
+    if (auto* l = dynamic_cast<tk::Label*>(&Sender)) l->setFontColor(tk::rgb(175, 166, 136));
+}
+
+void TForm1::SelectMouseLeave(tk::Control& Sender) {
+    if (auto* l = dynamic_cast<tk::Label*>(&Sender)) l->setFontColor(tk::clWhite);
+}
+
+void TForm1::SelectClick(tk::Control& Sender) {
+    const std::string& name = Sender.name();
+    if (name.size() < 7 || name[6] < '1' || name[6] > '8') return;
+    selectdecide(name[6] - '0');
+}
+
+void TForm1::selectdecide(int i) {
+    if (i < 1 || i > 8 || select[i] <= 0) return;
+    if (nowcommand == u"sentaku") {
+        mesno = select[i] - 1;
+        clearselect();
+        clickmes();
+    } else if (nowcommand == u"item") {
+        if (select[i] == 9999) {
+            pastcommand = u"item";
+        } else {
+            useitem = select[i];
+            selectitemdecide();
+        }
+    } else if (nowcommand == u"menu") {
+        if (i == 1)
+            decidesave();
+        else if (i == 2)
+            closemenu();
+    } else if (nowcommand == u"save") {
+        if (i == select[1]) {
+            savegamefile();
+            closemenu();
+            Meswin->setCaption(u"記録を書きとめた。");
+        } else if (i == select[2]) {
+            openmenu();
+        }
+    } else if (nowcommand == u"load") {
+        if (i == select[1]) {
+            std::error_code ec;
+            if (std::filesystem::exists("files/save.dat", ec)) {
+                closemenu();
+                loadgamefile();
+            } else {
+                openmenu();
+                Meswin->setCaption(u"何も記録が無い…");
+            }
+        } else if (i == select[2]) {
+            openmenu();
+        }
+    }
+}

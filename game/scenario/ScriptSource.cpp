@@ -1,0 +1,31 @@
+#include "game/scenario/ScriptSource.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "game/form/Names.h"
+#include "toolkit/Error.h"
+#include "toolkit/Resources.h"
+#include "toolkit/Text.h"
+
+namespace scenario {
+
+std::vector<std::u16string> loadScript(std::u16string_view name) {
+    if (name.empty()) throw tk::Error("a script without a name cannot be loaded");
+    checkPlainName(name, "script");
+    const std::string utf8 = tk::toUtf8(name);
+    const std::string path = "text/" + utf8 + ".txt";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) throw tk::Error("cannot read " + path);
+        return tk::splitLines(tk::decodeText(bytes, path));
+    }
+    auto res = tk::findResource("TEXT", utf8);
+    if (!res) throw tk::Error("script \"" + utf8 + "\" not found in text/ or in the built-in data");
+    return tk::splitLines(tk::decodeText(*res, utf8));
+}
+
+}  // namespace scenario
