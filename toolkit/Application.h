@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/Canvas.h"
 #include "toolkit/Control.h"
 
 namespace tk {
 
 class Form;
-class Canvas;
 class Timer;
 
 // One input or timer event waiting in the queue.
