@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "PlayerFixture.h"
+#include "midi/EventItems.h"
+#include "midi/EventLong.h"
+
+namespace {
+
+class MidiSeek : public TPlayerFixture {
+protected:
+    MidiSeek() : TPlayerFixture(1) {}
+
+    // The keys of the note-ons sent so far, in order.
+    std::vector<int> Keys() const {
+        std::vector<int> out;
+        for (const auto& r : Sent(0x9)) out.push_back(r.Data1());
+        return out;
+    }
+    // Ten measures of 4/4 at division 100; in measure m a note 60+m just after its first beat.
+    void LoadMeasures() {
+        TSmfTrackBytes t;
+        t.TimeSig(0, 4, 2);
+        uint32_t last = 0;
+        for (int m = 0; m < 10; ++m) {
+            const uint32_t tick = 400 * m + 10;
+            t.Ev(tick - last, {0x90, 60 + m, 100});
+            last = tick;
+        }
+        t.End(4000 - last);
+        Load(SmfBytes(100, {t}));
+    }
+};
+
+TEST_F(MidiSeek, PlayMsIsClampedToTheSong) {
+    TSmfTrackBytes t;
+    t.Ev(0, {0x90, 60, 100}).Ev(200, {0x80, 60, 0}).End(100);  // last event at 1500 ms
+    Load(SmfBytes(100, {t}));
+    Midi->SetPlayMs(-5);
+    EXPECT_EQ(Midi->PlayMs(), 0);
+    EXPECT_EQ(Midi->PlayIndex(), 0);
+    Midi->SetPlayMs(99999);
+    EXPECT_EQ(Midi->PlayMs(), 1500);
+    EXPECT_EQ(Midi->PlayIndex(), Midi->Events().Count() - 1);
+    EXPECT_EQ(Midi->PlayDelta(), 300);
+}
+
+TEST_F(MidiSeek, PlayMsFindsTheNextEventAndPlaySettingGoesBackToTheLastReplayed) {
+    TSmfTrackBytes t;  // tempo 600000 at division 100: 6 ms a tick, beats at 0, 600, 1200 ...
+    t.Tempo(0, 600000).Ev(150, {0x90, 60, 100}).Ev(50, {0x80, 60, 0}).End(200);
+    OpenDevices({0});
+    Load(SmfBytes(100, {t}));
+    Midi->SetPlayMs(1000);
+    EXPECT_EQ(Midi->PlayMs(), 1000);
+    ASSERT_GE(Midi->PlayIndex(), 0);
+    EXPECT_EQ(Midi->Events()[Midi->PlayIndex()]->Ms(), 1200);
+    EXPECT_TRUE(Midi->PlaySetting(false));
+    EXPECT_EQ(Midi->PlayMs(), 900);
+    EXPECT_TRUE(Sent(0x9).empty()) << "notes are not re-sent";
+}
+
+TEST_F(MidiSeek, PlayVibrantMovesToMeasureAndBeat) {
+    TSmfTrackBytes t;
+    t.TimeSig(0, 4, 2).Ev(4800, {0x90, 60, 100}).End();
+    Load(SmfBytes(480, {t}));
+    struct Case { int Measure, Beat, Tick; };
+    for (const Case c : {Case{2, 0, 3840}, Case{1, 7, 3360}, Case{0, 0, 0}, Case{1, 2, 2880}}) {
+        EXPECT_TRUE(Midi->PlayVibrant(c.Measure, c.Beat));
+        EXPECT_EQ(Midi->PlayDelta(), c.Tick) << c.Measure << ":" << c.Beat;
+        EXPECT_EQ(Midi->PlayMs(), Midi->TickToTime(c.Tick));
+        ASSERT_NE(Midi->Vibrant(), nullptr);
+    }
+    // A measure after the song leaves a valid position at its end.
+    EXPECT_TRUE(Midi->PlayVibrant(99, 0));
+    EXPECT_EQ(Midi->PlayIndex(), Midi->Events().Count() - 1);
+}
+
+TEST_F(MidiSeek, PlaySettingExModeSendsOnlyTheChangedState) {
+    TSmfTrackBytes t;
+    t.Tempo(0, 500000).Ev(0, {0xC0, 5}).Ev(0, {0xB0, 7, 90}).Ev(0, {0x90, 60, 100}).Ev(100, {0x80, 60, 0}).End(300);
+    OpenDevices({0});
+    Load(SmfBytes(100, {t}));
+    struct Case { int Volume; int Sent7; };
+    for (const Case c : {Case{-1, 90}, Case{64, 45}}) {
+        Load(SmfBytes(100, {t}));  // the model holds the song's start again
+        if (c.Volume >= 0) Midi->SetVolume(c.Volume);
+        Recorder->ClearRecords();
+        int notices = 0;
+        Midi->OnTempo() = [&](TMidiPlayV*, double) { ++notices; };
+        Midi->SetPlayMs(1000);
+        EXPECT_TRUE(Midi->PlaySetting(true));
+        const auto sent = Recorder->Shorts();
+        ASSERT_EQ(sent.size(), 16u + 4u) << c.Volume;
+        for (int ch = 0; ch < 16; ++ch) EXPECT_EQ(sent[ch].Msg, 0x7BB0u + ch) << "all notes off first";
+        EXPECT_EQ(sent[16].Msg, 0x0000B0u);
+        EXPECT_EQ(sent[17].Msg, 0x0020B0u);
+        EXPECT_EQ(sent[18].Msg, 0x0005C0u);
+        EXPECT_EQ(sent[19].Msg, 0x0007B0u | (c.Sent7 << 16));
+        EXPECT_EQ(notices, 0);
+    }
+}
+
+TEST_F(MidiSeek, PlaySettingResendsEventsAndSleepsForPauses) {
+    TSmfTrackBytes t;
+    t.Tempo(0, 500000)
+        .Sysex(0, {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7})
+        .Ev(10, {0xB0, 7, 90})
+        .Ev(0, {0x90, 60, 100})
+        .Tempo(10, 400000)
+        .Ev(100, {0x80, 60, 0})
+        .End(100);
+    OpenDevices({0});
+    Load(SmfBytes(100, {t}));
+    int tempos = 0;
+    Midi->OnTempo() = [&](TMidiPlayV*, double) { ++tempos; };
+    Midi->SetPlayMs(400);
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Midi->PlaySetting(false));
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100)) << "the reset gets its time";
+    EXPECT_EQ(tempos, 2);
+    ASSERT_EQ(Recorder->Records().size(), 16u + 2u);
+    EXPECT_EQ(Recorder->Records()[16].Kind, TMidiRecord::rkLong);
+    EXPECT_EQ(Recorder->Records()[17].Msg, 0x5A07B0u);
+    EXPECT_TRUE(Sent(0x9).empty());
+}
+
+TEST_F(MidiSeek, BackwardReplaysFromTheStartAndForwardFromWherePlayStopped) {
+    TSmfTrackBytes t;
+    t.Ev(0, {0xB0, 1, 10}).Ev(100, {0xB0, 1, 20}).Ev(100, {0xB0, 1, 30}).Ev(100, {0xB0, 1, 40}).End(100);
+    OpenDevices({0});
+    Load(SmfBytes(100, {t}));  // controller 1 := 10, 20, 30, 40 at 0, 500, 1000, 1500 ms
+    auto values = [&] {
+        std::vector<int> v;
+        for (const auto& r : Sent(0xB))
+            if (r.Data1() == 1) v.push_back(r.Data2());
+        return v;
+    };
+    PlayFor(700);  // plays the values 10 and 20
+    Midi->Stop();
+    ASSERT_EQ(values(), (std::vector<int>{10, 20}));
+    Recorder->ClearRecords();
+    Midi->SetPlayMs(1200);
+    Midi->PlaySetting(false);
+    EXPECT_EQ(values(), (std::vector<int>{30})) << "forward: only the stretch after the last played event";
+    Recorder->ClearRecords();
+    Midi->SetPlayMs(300);  // before the event where play stopped (1000 ms)
+    Midi->PlaySetting(false);
+    EXPECT_EQ(values(), (std::vector<int>{10})) << "backward: from the first event";
+}
+
+TEST_F(MidiSeek, LoopOnceThenPlayOn) {
+    OpenDevices({0});
+    LoadMeasures();
+    Midi->LoopAdd(4, 0, 2, 0, false);
+    PlayFor(25000);
+    EXPECT_EQ(Keys(), (std::vector<int>{60, 61, 62, 63, 62, 63, 64, 65, 66, 67, 68, 69}));
+    EXPECT_FALSE(Midi->Playing());
+}
+
+TEST_F(MidiSeek, LoopWithResetRepeatsForEver) {
+    OpenDevices({0});
+    LoadMeasures();
+    Midi->LoopAdd(4, 0, 2, 0, true);
+    PlayFor(30000);
+    const auto keys = Keys();
+    ASSERT_GE(keys.size(), 12u);
+    EXPECT_EQ(std::vector<int>(keys.begin(), keys.begin() + 12),
+              (std::vector<int>{60, 61, 62, 63, 62, 63, 62, 63, 62, 63, 62, 63}));
+    EXPECT_TRUE(Midi->Playing());
+    // Every jump turns the sounding notes off.
+    int offs = 0;
+    for (const auto& r : Sent(0xB)) offs += r.Data1() == 123;
+    EXPECT_GE(offs, 16 * 5);
+}
+
+TEST_F(MidiSeek, TwoLoopsTheSecondResetting) {
+    OpenDevices({0});
+    LoadMeasures();
+    Midi->LoopAdd(4, 0, 2, 0, false);
+    Midi->LoopAdd(8, 0, 0, 0, true);
+    PlayFor(45000);  // a round is 20 s
+    const auto keys = Keys();
+    const std::vector<int> round = {60, 61, 62, 63, 62, 63, 64, 65, 66, 67};
+    ASSERT_GE(keys.size(), 20u);
+    EXPECT_EQ(std::vector<int>(keys.begin(), keys.begin() + 10), round);
+    EXPECT_EQ(std::vector<int>(keys.begin() + 10, keys.begin() + 20), round);
+}
+
+TEST_F(MidiSeek, LoopToAMissingMeasureIsUsedUpWithoutAJump) {
+    OpenDevices({0});
+    LoadMeasures();
+    Midi->LoopAdd(2, 0, 50, 0, false);
+    ASSERT_EQ(Midi->Loops().Count(), 1);
+    EXPECT_EQ(Midi->Loops()[0]->ToIndex(), -1);
+    PlayFor(25000);
+    EXPECT_EQ(Keys(), (std::vector<int>{60, 61, 62, 63, 64, 65, 66, 67, 68, 69}));
+}
+
+}  // namespace
