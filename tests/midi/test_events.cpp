@@ -245,3 +245,33 @@ TEST(Events, PutDataUpdatesTheControllerModel)
     EXPECT_EQ(other.Controls(1).Value(), 127);
     EXPECT_EQ(ch.Controls(7).Value(), 100);
 }
+
+TEST(Events, OutDataSendsWhatADeviceUnderstands)
+{
+    // Track 0: a note on and off, a meta event of type $7F, an exclusive message.
+    // Track 1 begins without a status byte: its first event is no message at all.
+    const Bytes t0 = Cat({Note(0, 60), {0x00, 0x80, 0x3C, 0x00}, {0x00, 0xFF, 0x7F, 0x01, 0x00},
+                          {0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7}, EndOfTrack()});
+    const Bytes t1 = Bytes{0x00, 0x01, 0x02, 0x00, 0xFF, 0x2F, 0x00};
+    RecordedPlayer p;
+    p->PlayDevices().Add(0, false);
+    ASSERT_TRUE(p->Open());
+    ASSERT_TRUE(p.Load(Song(480, {t0, t1})));
+    TMidiEventItems& events = p->Events();
+    ASSERT_EQ(events.Count(), 7);
+    EXPECT_EQ(events[5]->Mode(), emExclusive);  // read like a system-exclusive event of status 0
+
+    p->Tracks()[0]->SetMute(true);
+    for (TMidiEventItemStanderd* e : events)
+        e->OutData();
+    p->Tracks()[0]->SetMute(false);
+    events[0]->OutData();
+
+    const std::vector<TMidiRecord> sent = p.Recorder->Records();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].Msg, 0x003C80u);  // a muted track still ends its notes
+    EXPECT_EQ(sent[1].Kind, TMidiRecord::rkLong);
+    EXPECT_EQ(sent[1].Bytes, (std::vector<uint8_t>{0xF0, 0x7E, 0x7F, 0xF7}));
+    EXPECT_EQ(sent[2].Msg, 0x643C90u);
+    p->Close();
+}
