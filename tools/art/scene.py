@@ -21,6 +21,8 @@ Colours are palette names, #rrggbb, #rrggbbaa, or name@aa (a palette colour with
     skyline C SEED X BASE W HMIN HMAX [LIT P]
                                   a row of houses standing on BASE from X over W, heights HMIN..HMAX,
                                   pitched or flat roofs, windows lit in colour LIT with chance P
+    scribble C SEED X Y W [H]     a line of handwriting-like strokes (no real letters), W long, H high
+    outline C W                   transparent pictures: a W-pixel rim of C around everything drawn so far
     glow CX CY R C                soft round light, C's alpha at the centre fading out
     text C SIZE X Y STRING        Japanese signage in the gothic font (quote STRING if it has spaces)
     repeat N DX DY ... end        the block N times, shifted by DX,DY each time
@@ -30,7 +32,7 @@ import os
 import random
 import shlex
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 FONT_PATHS = [
     "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
@@ -263,6 +265,34 @@ class Renderer:
                             if rng.random() < chance:
                                 d.rectangle(self.box(wx, wy, 3, 4), fill=lit)
                 x += bw + rng.randint(-3, 3)
+        elif op == "scribble":
+            col = self.c(a[0], where)
+            rng = random.Random(int(a[1]))
+            x, y, w = f[2:5]
+            h = f[5] if len(f) > 5 else 6
+            px = x
+            while px < x + w - 4:
+                word = rng.randint(3, 8)
+                pts = []
+                for _ in range(word):
+                    pts.append(self.pt(px, y + rng.uniform(-h / 2, h / 2)))
+                    px += rng.uniform(2.0, 4.0)
+                    pts.append(self.pt(px, y + rng.uniform(-h / 3, h / 2)))
+                    px += rng.uniform(1.0, 2.5)
+                    if px > x + w:
+                        break
+                d.line(pts, fill=col, width=max(1, round(self.scale * 1.2)), joint="curve")
+                px += rng.uniform(4, 8)
+        elif op == "outline":
+            if not self.keyed:
+                raise SceneError(f"{where}: 'outline' is for transparent pictures")
+            col = self.c(a[0], where)
+            w = int(f[1])
+            key = Image.new("RGB", self.img.size, (255, 255, 255))
+            drawn = ImageChops.difference(self.img, key).convert("L").point(lambda v: 255 if v else 0)
+            grown = drawn.filter(ImageFilter.MaxFilter(2 * w + 1))
+            ring = ImageChops.subtract(grown, drawn)
+            self.img.paste(col[:3], (0, 0) + self.img.size, ring)
         elif op == "glow":
             if self.keyed:
                 raise SceneError(f"{where}: no glows in a transparent picture")
