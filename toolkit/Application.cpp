@@ -33,15 +33,13 @@ void Application::initialize(Mode mode) {
     buttonDown_ = false;
     fullscreen_ = false;
     if (mode == Mode::Window) {
-        auto window = makeWindowBackend();
-        if (window) {
-            backend_ = std::move(window);
+        if (mode_ != Mode::Window) {
+            backend_ = makeWindowBackend();  // throws tk::Error when there is no display
             mode_ = Mode::Window;
-            return;
         }
-        std::fprintf(stderr, "quillmarsh: no display, running without a window\n");
+        return;
     }
-    if (mode_ != Mode::Headless || !backend_) backend_ = makeHeadlessBackend();
+    if (mode_ != Mode::Headless) backend_ = makeHeadlessBackend();
     mode_ = Mode::Headless;
 }
 

@@ -52,7 +52,7 @@ void Form::bringToFront(Control& c) {
     if (it == order_.end() || it + 1 == order_.end()) return;
     order_.erase(it);
     order_.push_back(&c);
-    if (c.visible()) invalidate();
+    orderChanged_ = true;
 }
 
 Control* Form::controlAt(int x, int y) const {
@@ -79,6 +79,8 @@ void Form::paint(Canvas& canvas) {
         if (c->visible()) c->paint(canvas);
     }
     dirty_ = false;
+    orderChanged_ = false;
+    paintedOrder_ = order_;
 }
 
 std::vector<MediaPlayer*> Form::mediaPlayers() const {

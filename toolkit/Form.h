@@ -58,7 +58,9 @@ public:
     bool closed() const { return closed_; }
 
     void invalidate() { dirty_ = true; }
-    bool dirty() const { return dirty_; }
+    // Needs repainting: something changed, or the stacking order differs from the one
+    // painted last (moving controls to the top and back again in one tick is no change).
+    bool dirty() const { return dirty_ || (orderChanged_ && order_ != paintedOrder_); }
     // Draws the whole window into the canvas (660x440 for the game) and clears the dirty mark.
     void paint(Canvas& canvas);
 
@@ -77,6 +79,8 @@ private:
     std::vector<int> keysDown_;
     bool closed_ = false;
     bool dirty_ = true;
+    bool orderChanged_ = false;
+    std::vector<Control*> paintedOrder_;
 };
 
 }  // namespace tk
