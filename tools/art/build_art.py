@@ -26,6 +26,7 @@ except ImportError:  # a python without Pillow first in PATH: use the system one
         os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
     sys.exit("build_art: Pillow (python3-pil) is needed")
 
+sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import scene  # noqa: E402

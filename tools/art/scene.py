@@ -298,11 +298,12 @@ class Renderer:
                 raise SceneError(f"{where}: no glows in a transparent picture")
             cx, cy, r = f[0:3]
             col = self.c(a[3], where)
-            steps = 14
-            for i in range(steps):
-                rr = r * (1 - i / steps)
-                alpha = max(1, round(col[3] / steps * 1.2))
-                d.ellipse(self.box(cx - rr, cy - rr, 2 * rr, 2 * rr), fill=col[:3] + (alpha,))
+            size = max(2, round(2 * r * self.scale))
+            falloff = [round(col[3] * max(0.0, 1 - v / 180) ** 1.5) for v in range(256)]
+            # the radial gradient is 0 at its centre and 180 at the middle of its edges
+            mask = Image.radial_gradient("L").resize((size, size), Image.BILINEAR).point(falloff)
+            x0, y0 = round((cx + self.dx - r) * self.scale), round((cy + self.dy - r) * self.scale)
+            self.img.paste(col[:3], (x0, y0, x0 + size, y0 + size), mask)
         elif op == "text":
             col = self.c(a[0], where)
             size = round(f[1] * self.scale)
