@@ -178,7 +178,7 @@ class Renderer:
             toks, where = node[0], node[1]
             try:
                 self.command(toks, where, node[2] if len(node) > 2 else None)
-            except (ValueError, IndexError):
+            except (ValueError, IndexError, TypeError):
                 raise SceneError(f"{where}: bad arguments for '{toks[0]}'") from None
 
     def command(self, toks, where, children):

@@ -219,7 +219,7 @@ def night_train():
     s.note("bass", outro + 1, 0, 3, pitch("A1"), 92)
     rails = {"K": "x..x....x..x....", "T": "o..o....o..o....", "H": "o.x.o.x.o.x.o.x.", "M": "oooooooooooooooo"}
     s.drums("drums", intro, {"H": "o.o.o.o.o.o.o.o.", "M": "oooooooooooooooo"}, count=2)
-    s.drums("drums", intro + 2, rails, count=outro - intro)
+    s.drums("drums", intro + 2, rails, count=outro - intro - 1)
     s.drums("drums", a1, {"k": "....x.......x..."}, count=outro - a1 + 1)
     s.drums("drums", outro + 1, {"K": "x..x............", "H": "o.o.o.o.o......."})
     return s
