@@ -102,6 +102,9 @@ public:
     void SetInterval(int Value);
     bool Opened() const { return FOpened.load(); }
     int FormatMode() const { return FFormatMode; }
+    int TrackCnt() const { return FTrackCnt; }
+    bool Compression() const { return FCompression; }
+    int DeltaLast() const { return FDeltaLast; }
     TMidiPortConfigs& PortConfigs() { return *FPortConfigs; }
     TMidiMetronome& Metronome() { return *FMetronome; }
     int DirectVolume() const { return FDirectVolume.load(); }
@@ -269,4 +272,5 @@ private:
     mutable std::mutex FBufLock;       // FOutMidiBufList and FOutMidiBufPortList together
     mutable std::mutex FTextLock;      // FLyric and FLcdStr
     std::mutex FControlLock;           // caller-side operations that stop and restart the timer
+    std::mutex FStepLock;              // held by a playback step, and by SendControlChange to keep steps out
 };

@@ -200,15 +200,15 @@ void TMidiPlayV::SetDirectExpression(int Value) {
 }
 
 void TMidiPlayV::SendControlChange(int ControlNo) {
-    std::unique_lock<std::mutex> lk(FControlLock, std::defer_lock);
+    // No playback step runs while the master values go out. The step is held
+    // off by its lock rather than by stopping the timer: a restarted timer
+    // begins a new lap, and every master write would drop the time since the
+    // previous step from the play clock (a fade would slow the song down).
+    std::unique_lock<std::mutex> lk(FStepLock, std::defer_lock);
     if (!OnTimerThread()) lk.lock();
-    // No playback step runs while the master values go out.
-    const bool was = FTimer->Enabled();
-    FTimer->SetEnabled(false);
     for (int p = 0; p < FOutMidiPorts->Count() && p < FPortConfigs->Count(); ++p)
         for (int ch = 0; ch < 16; ++ch)
             SendShortMsg(p, 11, ch, ControlNo, OutValue((*FPortConfigs)[p]->Channels(ch).Controls(ControlNo)));
-    FTimer->SetEnabled(was);
 }
 
 void TMidiPlayV::ClearControlChange() {

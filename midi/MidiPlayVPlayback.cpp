@@ -39,7 +39,10 @@ void TMidiPlayV::SetInterval(int Value) {
     FTimer->SetInterval(static_cast<uint32_t>(Value));
 }
 
-void TMidiPlayV::TimerEvent(TMMTimer* /*Sender*/) { DoTimer(static_cast<int>(FTimer->LapTime())); }
+void TMidiPlayV::TimerEvent(TMMTimer* /*Sender*/) {
+    std::lock_guard<std::mutex> g(FStepLock);
+    DoTimer(static_cast<int>(FTimer->LapTime()));
+}
 
 bool TMidiPlayV::IsEnd(int Index) {
     const int n = FEvents->Count();

@@ -110,7 +110,6 @@ TEST_F(MidiOutputs, SendControlChangeGoesToEveryChannelInOrder) {
         EXPECT_EQ(sent[ch].Data1(), 10);
         EXPECT_EQ(sent[ch].Data2(), 63);
     }
-    EXPECT_FALSE(Midi->Timer().Enabled()) << "the timer's state is put back";
 }
 
 TEST_F(MidiOutputs, OpenWithAnEmptyChoiceOpensNothing) {

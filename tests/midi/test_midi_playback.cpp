@@ -271,3 +271,24 @@ TEST_F(MidiPlayback, MutedTrackPlaysNoNoteOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MidiPlayback, MasterWritesDuringPlaybackKeepThePlayClock) {
+    TSmfTrackBytes t;
+    t.Ev(0, {0x90, 60, 100}).Ev(200, {0x80, 60, 0}).End(100);
+    OpenDevices({0});
+    Load(SmfBytes(Div, {t}));
+    ASSERT_TRUE(Midi->Play());
+    Driver.Run(100);
+    const int before = Midi->PlayMs();
+    for (int i = 0; i < 10; ++i) {
+        Midi->SetVolume(100 + i);  // a fade, one step per period
+        Driver.Step(5);
+    }
+    EXPECT_EQ(Midi->PlayMs(), before + 50);
+    EXPECT_TRUE(Midi->Timer().Enabled());
+    EXPECT_EQ(Sent(0xB).size(), 160u);
+}
+
+}  // namespace
