@@ -63,10 +63,10 @@ class BuiltInSet(unittest.TestCase):
             self.assertEqual(img.getpixel((0, h - 1)), key, name)
 
     def test_front_layers_leave_the_people_standing_in_place_one(self):
-        # the platform lip starts below the heads and bodies: only the strip from y 250 down is drawn
+        # the platform lip starts below the heads and bodies: only the strip from y 258 down is drawn
         img = Image.open(os.path.join(self.out[0], "BITMAP", "BG001F.bmp")).convert("RGB")
         drawn_rows = [y for y in range(312) if any(img.getpixel((x, y)) != (255, 255, 255) for x in range(0, 660, 3))]
-        self.assertGreaterEqual(min(drawn_rows), 250)
+        self.assertGreaterEqual(min(drawn_rows), 258)
 
     def test_same_sources_give_the_same_bytes(self):
         for kind, table, ext in (("JPEG", JPEG_PICTURES, ".jpg"), ("BITMAP", BITMAP_PICTURES, ".bmp")):
