@@ -1,0 +1,11 @@
+// The commands of qmidi; each returns the program's exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// qmidi list
+int QmidiList();
+// qmidi play FILE [options]
+int QmidiPlay(const std::vector<std::string>& Args);
+// qmidi dump FILE: Dump.h

@@ -1,0 +1,118 @@
+// qmidi play: plays a file on one device, printing what the song tells.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "midi/MidiPlayV.h"
+#include "tools/qmidi/Commands.h"
+#include "tools/qmidi/PlayOptions.h"
+
+namespace {
+
+std::atomic<bool> Interrupted{false};
+
+extern "C" void OnInterrupt(int) { Interrupted = true; }
+
+// Lines from the timer's thread, printed by the main thread.
+class TLineQueue {
+public:
+    void Push(std::string Line) {
+        std::lock_guard<std::mutex> g(FLock);
+        FLines.push_back(std::move(Line));
+    }
+    void Flush() {
+        std::deque<std::string> lines;
+        {
+            std::lock_guard<std::mutex> g(FLock);
+            lines.swap(FLines);
+        }
+        for (const auto& l : lines) std::printf("%s\n", l.c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    std::mutex FLock;
+    std::deque<std::string> FLines;
+};
+
+std::string Format(const char* Fmt, auto... Args) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, Fmt, Args...);
+    return buf;
+}
+
+}  // namespace
+
+int QmidiPlay(const std::vector<std::string>& Args) {
+    std::string error;
+    const auto opt = ParseQmidiPlay(Args, error);
+    if (!opt) {
+        std::fprintf(stderr, "qmidi play: %s\n", error.c_str());
+        return 2;
+    }
+
+    TMidiPlayV midi;
+    midi.SetKaraokeMode(opt->Karaoke);
+    try {
+        midi.LoadFromFile(opt->File);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "qmidi: %s\n", e.what());
+        return 1;
+    }
+    if (opt->Device >= midi.Devices().Count()) {
+        std::fprintf(stderr, "qmidi: no output device %d (see qmidi list)\n", opt->Device);
+        return 1;
+    }
+    midi.PlayDevices().Add(opt->Device, false);
+    if (!midi.Open()) {
+        std::fprintf(stderr, "qmidi: cannot open output device %d\n", opt->Device < 0 ? 0 : opt->Device);
+        return 1;
+    }
+
+    TLineQueue lines;
+    std::atomic<bool> ended{false};
+    midi.OnTempo() = [&](TMidiPlayV*, double Bpm) { lines.Push(Format("tempo %.2f bpm", Bpm)); };
+    midi.OnRhythm() = [&](TMidiPlayV*, int N, int D, int) { lines.Push(Format("time signature %d/%d", N, D)); };
+    midi.OnVibrant() = [&](TMidiPlayV*, int M, int B) { lines.Push(Format("beat %d:%d", M, B)); };
+    midi.OnLyric() = [&](TMidiPlayV*, const std::string& S) { lines.Push("lyric " + S); };
+    midi.OnLcdStr() = [&](TMidiPlayV*, const std::string& S) { lines.Push("display " + S); };
+    midi.OnStop() = [&](TMidiPlayV*) { ended = true; };
+
+    if (!midi.Title().empty()) std::printf("title %s\n", midi.Title().c_str());
+    midi.SetPlaySpeed(opt->Speed);
+    midi.Metronome().SetEnabled(opt->Metronome);
+    if (opt->Loop) midi.LoopAdd(opt->Loop->first.first, opt->Loop->first.second, opt->Loop->second.first,
+                                opt->Loop->second.second, true);
+    if (opt->FromMs || opt->At) {
+        if (opt->FromMs)
+            midi.SetPlayMs(*opt->FromMs);
+        else
+            midi.PlayVibrant(opt->At->first, opt->At->second);
+        midi.PlaySetting(false);  // sounds, controllers and resets in force there
+        lines.Flush();
+    }
+
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    if (!midi.Play()) {
+        std::fprintf(stderr, "qmidi: no timer available\n");
+        return 1;
+    }
+    while (!ended.load() && !Interrupted.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        lines.Flush();
+        midi.ProcessNotices();
+    }
+    midi.Stop();
+    midi.AllNotesOff();
+    lines.Flush();
+    if (!Interrupted.load()) std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the last notes ring
+    midi.Close();
+    midi.ProcessNotices();
+    return 0;
+}
