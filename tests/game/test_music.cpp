@@ -1,0 +1,109 @@
+// Background music: the "midi" command starts and stops tunes, the end notice loops them.
+#include "tests/game/MenuFixture.h"
+
+namespace qmtest {
+namespace {
+
+// A Standard MIDI File of one quarter note at 120 beats a minute: half a second.
+std::string shortTune() {
+    const std::string track = std::string("\x00\x90\x3C\x40", 4) + std::string("\x60\x80\x3C\x40", 4) +
+                              std::string("\x00\xFF\x2F\x00", 4);
+    std::string smf = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14);
+    smf += "MTrk";
+    smf += std::string("\x00\x00\x00", 3) + static_cast<char>(track.size());
+    return smf + track;
+}
+
+class Music : public MenuFixture {
+protected:
+    TForm1& startWithScript(std::initializer_list<std::string> lines) {
+        writeScript("demo1", lines);
+        return start();
+    }
+    void next() { press(tk::key::Enter, u'\r'); }
+};
+
+TEST_F(Music, TuneLoopsUntilStopped) {
+    writeRaw("files/midi01.mid", shortTune());
+    TForm1& f = startWithScript({"midi01曲が始まる", "二行目", "midi00曲が止まる"});
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    EXPECT_EQ(f.bgmOn(), 1);
+    EXPECT_EQ(u8(f.nowmidi), "01");
+    EXPECT_EQ(f.MediaPlayer1->fileName(), "files/midi01.mid");
+    EXPECT_TRUE(f.MediaPlayer1->isPlaying());
+    // Well past the end of the half-second tune it is playing again.
+    for (int i = 0; i < 4; ++i) {
+        app().advanceMs(400);
+        app().pump();
+        EXPECT_TRUE(f.MediaPlayer1->isPlaying()) << "after " << (i + 1) * 400 << " ms";
+    }
+    EXPECT_EQ(f.bgmOn(), 1);
+    next();
+    next();
+    EXPECT_EQ(f.bgmOn(), 0);
+    EXPECT_FALSE(f.MediaPlayer1->isPlaying());
+    app().advanceMs(1000);
+    app().pump();
+    EXPECT_FALSE(f.MediaPlayer1->isPlaying()) << "a late end notice does not restart it";
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(Music, SecondTuneReplacesTheFirst) {
+    writeRaw("files/midi01.mid", shortTune());
+    writeRaw("files/midi02.mid", shortTune());
+    TForm1& f = startWithScript({"midi01一曲目", "midi02二曲目"});
+    next();
+    EXPECT_EQ(u8(f.nowmidi), "02");
+    EXPECT_EQ(f.MediaPlayer1->fileName(), "files/midi02.mid");
+    EXPECT_TRUE(f.MediaPlayer1->isPlaying());
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(Music, StopWhileSilentIsQuiet) {
+    TForm1& f = startWithScript({"midi00静か"});
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    EXPECT_EQ(f.bgmOn(), 0);
+    EXPECT_EQ(meswin().rfind("静か", 0), 0u) << meswin();
+}
+
+struct BadTune {
+    const char* name;
+    const char* line;
+    const char* says;
+};
+
+class MusicThatCannotPlay : public Music, public ::testing::WithParamInterface<BadTune> {};
+
+TEST_P(MusicThatCannotPlay, ShowsAnErrorAndStaysSilent) {
+    writeRaw("files/midi05.mid", "not a midi file");
+    writeRaw("files/midi01.mid", shortTune());
+    TForm1& f = startWithScript({GetParam().line, "midi00次の行", "midi01まだ鳴る"});
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors().front().find(GetParam().says), std::string::npos) << errors().front();
+    EXPECT_EQ(f.bgmOn(), 0);
+    EXPECT_EQ(f.printchu, 0);
+    clearErrors();
+    next();  // stopping after the failure is quiet
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    next();  // and a good tune still plays
+    EXPECT_EQ(f.bgmOn(), 1);
+    EXPECT_TRUE(f.MediaPlayer1->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MusicThatCannotPlay,
+                         ::testing::Values(BadTune{"Missing", "midi07無い曲", "midi07"},
+                                           BadTune{"NotMidi", "midi05壊れた曲", "midi05"},
+                                           BadTune{"NotAPlainName", "midi..上の階", ".."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Music, FadeCommandsLeaveTheLevelAlone) {
+    writeRaw("files/midi01.mid", shortTune());
+    TForm1& f = startWithScript({"midi01fadeinfadeout鳴る"});
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    EXPECT_EQ(f.midifade, 0);
+    EXPECT_FALSE(f.Miditimer->enabled());
+    EXPECT_EQ(f.bgmOn(), 1);
+}
+
+}  // namespace
+}  // namespace qmtest
