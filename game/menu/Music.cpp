@@ -15,7 +15,6 @@ void TForm1::playmidi(std::u16string_view s) {
         BgmOn = 0;
         throw;
     }
-    MediaPlayer1->notify = true;
     MediaPlayer1->play();
     nowmidi = s;
 }

@@ -100,6 +100,24 @@ TEST_F(Menu, ChoicesByClick) {
     EXPECT_EQ(meswin(), "記録を書きとめた。");
 }
 
+TEST_F(Menu, EscAndIWaitWhileTheMouseWalksTheCharacter) {
+    // The release that ends a mouse walk only counts in action mode, so the menu and the
+    // item list stay shut until the button is up.
+    TForm1& f = startInAction(getitems(2));
+    app().mouseDown(500, 300);
+    app().pump();
+    ASSERT_TRUE(f.mousedown);
+    key(tk::key::Escape);
+    key('I');
+    EXPECT_EQ(u8(f.bamen), "koudou");
+    EXPECT_EQ(u8(f.nowcommand), "");
+    app().mouseUp(500, 300);
+    app().pump();
+    EXPECT_FALSE(f.mousedown);
+    key(tk::key::Escape);
+    EXPECT_EQ(u8(f.bamen), "menu");
+}
+
 TEST_F(Menu, EscOutsideActionAndMenuDoesNothing) {
     writeScript("demo1", {"最初の行", "endcl"});
     TForm1& f = start();
