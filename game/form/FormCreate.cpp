@@ -11,7 +11,8 @@ void TForm1::FormCreate() {
     balloon_time = 0;
     for (int k = 1; k <= 4; ++k) labelNamed("act_caption" + std::to_string(k)).setCaption(u"");
     menumode = false;
-    // TODO(game-form): FMidi = std::make_unique<TMidiPlayV>(); once the component is built.
+    // Lists the outputs only; nothing is opened, so no sound device is needed.
+    FMidi = std::make_unique<TMidiPlayV>();
     std::error_code ec;
     if (std::filesystem::exists("files/save.dat", ec))
         showtitle();

@@ -88,6 +88,7 @@ TEST_F(Startup, StartPropertiesOfTheWindow) {
     // The frames start with the plain picture.
     ASSERT_NE(f.imageNamed("Comf1").picture(), nullptr);
     EXPECT_EQ(f.imageNamed("Comf1").picture()->width(), 84);
+    EXPECT_NE(f.midi(), nullptr);  // created with no sound device
     EXPECT_THROW(f.labelNamed("Bg"), tk::Error);
     EXPECT_THROW(f.imageNamed("nothing"), tk::Error);
 }
