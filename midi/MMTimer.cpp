@@ -37,6 +37,14 @@ void TMMTimer::SetEnabled(bool Value) {
         FEnabled = Value;
         UpdateTimer();
     }
+    // Disabling returns only once no OnTimer runs any more (the handler may
+    // have stopped the timer itself and still be finishing).
+    if (!Value) WaitIdle();
+}
+
+void TMMTimer::WaitIdle() const {
+    if (::InOnTimer == this) return;
+    while (FPaused.load()) std::this_thread::yield();
 }
 
 void TMMTimer::SetInterval(uint32_t Value) {
@@ -93,8 +101,7 @@ void TMMTimer::UpdateTimer() {
     if (old != 0) FDriver->StopPeriodic(old);
     // A handler still running (stopped from its own thread earlier) finishes
     // before anyone may free what it uses.
-    if (::InOnTimer != this)
-        while (FPaused.load()) std::this_thread::yield();
+    WaitIdle();
 
     std::lock_guard<std::mutex> g(FUpdateLock);
     if (!FEnabled.load() || FInterval.load() == 0 || !FOnTimer || FID.load() != 0) return;

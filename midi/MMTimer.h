@@ -46,6 +46,8 @@ public:
     virtual void Timer();
 
     bool Paused() const { return FPaused.load(); }
+    // Waits until no OnTimer of this timer runs (returns at once inside OnTimer).
+    void WaitIdle() const;
     // True while this thread runs this timer's OnTimer.
     bool InOnTimer() const;
     uint32_t ID() const { return FID.load(); }

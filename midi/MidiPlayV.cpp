@@ -47,6 +47,7 @@ TMidiPlayV::TMidiPlayV(TMidiPlayVSetup Setup) : FBackends(std::move(Setup.Backen
 
 TMidiPlayV::~TMidiPlayV() {
     // The timer goes first, so that no playback step runs while the rest is freed.
+    FTimer->SetEnabled(false);
     FTimer.reset();
     FMetronomeSound.reset();
     FMetronome.reset();

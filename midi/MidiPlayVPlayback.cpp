@@ -52,15 +52,12 @@ bool TMidiPlayV::IsEnd(int Index) {
 }
 
 void TMidiPlayV::EndOfPlay() {
+    // The timer is disabled before Playing turns False, so that a caller who
+    // sees the end and plays again cannot have its timer stopped by this step.
+    FTimer->SetEnabled(false);
     FPlaying = false;
     FPlayMs = FMsLast;
-    try {
-        DoStop();
-    } catch (...) {
-        FTimer->SetEnabled(false);
-        throw;
-    }
-    FTimer->SetEnabled(false);
+    DoStop();
 }
 
 void TMidiPlayV::DoTimer(int Elapsed) {

@@ -206,7 +206,8 @@ TEST_F(MidiPlayback, PortRoutingSkipsADeviceThatFailedToOpen) {
 
 TEST_F(MidiPlayback, NotificationsAndCurrentState) {
     TSmfTrackBytes t;
-    t.Tempo(0, 500000).TimeSig(0, 3, 2).Text(0, 0x03, "Intro").Text(100, 0x05, "la").Tempo(100, 250000).End(100);
+    t.Tempo(0, 500000).TimeSig(0, 3, 2).Text(0, 0x03, "Intro").Text(100, 0x05, "la").Tempo(100, 250000);
+    t.Sysex(0, {0xF0, 0x41, 0x10, 0x45, 0x12, 0x10, 0x00, 0x00, 'H', 'i', 0x2E, 0xF7}).End(100);
     OpenDevices({0});
     Load(SmfBytes(Div, {t}));
     EXPECT_DOUBLE_EQ(Midi->Tempo(), 120.0);
@@ -214,6 +215,8 @@ TEST_F(MidiPlayback, NotificationsAndCurrentState) {
     std::vector<std::string> lyrics;
     std::vector<std::pair<int, int>> beats;
     int rhythms = 0;
+    std::string lcd;
+    Midi->OnLcdStr() = [&](TMidiPlayV*, const std::string& s) { lcd = s; };
     Midi->OnTempo() = [&](TMidiPlayV*, double bpm) { tempos.push_back(bpm); };
     Midi->OnLyric() = [&](TMidiPlayV*, const std::string& s) { lyrics.push_back(s); };
     Midi->OnVibrant() = [&](TMidiPlayV*, int m, int b) { beats.emplace_back(m, b); };
@@ -233,7 +236,11 @@ TEST_F(MidiPlayback, NotificationsAndCurrentState) {
     EXPECT_EQ(Midi->Lyric(), "la");
     EXPECT_DOUBLE_EQ(Midi->Tempo(), 240.0);
     ASSERT_NE(Midi->Rhythm(), nullptr);
+    EXPECT_EQ(lcd, "Hi");
+    EXPECT_EQ(Midi->LcdStr(), "Hi");
     EXPECT_TRUE(Recorder->Shorts().empty()) << "meta events send nothing";
+    ASSERT_EQ(Recorder->Records().size(), 2u) << "the reset of Play and the display text";
+    EXPECT_EQ(Recorder->Records()[1].Bytes.size(), 12u);
 }
 
 TEST_F(MidiPlayback, SettersIgnoreValuesOutOfRange) {
