@@ -53,7 +53,7 @@ import -window "$win" "$work/after.png"
 mkdir -p /tmp/quillmarsh-window-test && cp "$work"/*.png /tmp/quillmarsh-window-test/
 
 # The message window spans 24..618 x 370..438 on a black band: count bright pixels.
-python3 "$here/text_pixels.py" "$work/after.png" 24 370 595 69
+/usr/bin/python3 "$here/text_pixels.py" "$work/after.png" 24 370 595 69
 kill "$game_pid" 2>/dev/null || true
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
