@@ -56,6 +56,7 @@ public:
         auto it = files_.find(key);
         if (it != files_.end()) return it->second;
         std::string path;
+        fcUsed_ = true;
         // The Japanese gothic serves as the proportional UI font and as every fallback.
         if (face == FontFace::PGothic || fallback) {
             path = findFamily("IPAPGothic", "ja");
@@ -64,6 +65,14 @@ public:
         }
         if (path.empty()) std::fprintf(stderr, "quillmarsh: no font found for text\n");
         return files_.emplace(key, path).first->second;
+    }
+
+    ~Library() {
+        for (auto& [key, font] : open_) {
+            if (font) TTF_CloseFont(font);
+        }
+        if (ready_) TTF_Quit();
+        if (fcUsed_) FcFini();
     }
 
 private:
@@ -81,6 +90,7 @@ private:
     }
 
     bool ready_ = false;
+    bool fcUsed_ = false;
     std::map<std::pair<FontFace, bool>, std::string> files_;
     std::map<std::pair<std::string, int>, TTF_Font*> open_;
 };
