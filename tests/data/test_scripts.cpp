@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "tests/data/DataSet.h"
 #include "tests/data/ScriptFlow.h"
@@ -73,7 +74,12 @@ TEST_P(EachScript, EveryNameItAsksForExists) {
         }
         for (const auto& b : li.balloons)
             EXPECT_TRUE(b == "0" || bitmaps.count("balloon" + b)) << where(s, i) << "\n  no balloon " << b;
-        for (const auto& m : li.music) EXPECT_TRUE(music.count(m)) << where(s, i) << "\n  no tune " << m;
+        for (const auto& m : li.music) {
+            EXPECT_TRUE(music.count(m)) << where(s, i) << "\n  no tune " << m;
+            const bool fileThere =
+                m == "00" || std::filesystem::exists(std::filesystem::path(QM_FILES_DIR) / ("midi" + m + ".mid"));
+            EXPECT_TRUE(fileThere) << where(s, i) << "\n  no files/midi" << m << ".mid";
+        }
         if (!li.demo.empty()) {
             EXPECT_NE(std::find(scripts.begin(), scripts.end(), li.demo), scripts.end())
                 << where(s, i) << "\n  no script " << li.demo;

@@ -38,10 +38,22 @@ TEST(BuiltInScripts, FirstDemoScriptHasItsFixedShape) {
     EXPECT_EQ(s.lines[0].rfind("//", 0), 0u) << "line 1 is a comment";
     const LineInfo second = analyseLine(s.lines[1]);
     EXPECT_NE(std::find(second.pictures.begin(), second.pictures.end(), "bg100"), second.pictures.end());
-    EXPECT_NE(s.lines[1].find("winx"), std::string::npos);
-    EXPECT_NE(s.lines[1].find("winy"), std::string::npos);
+    EXPECT_NE(s.lines[1].find("winx146."), std::string::npos) << "the message window opens at 146, 160";
+    EXPECT_NE(s.lines[1].find("winy160."), std::string::npos);
     EXPECT_FALSE(second.text.empty()) << "line 2 shows the first text";
     EXPECT_EQ(s.lines.back(), "midi01place1.actorx50.actor_ractor_graphic=actor1.winx18.winy390.endcl");
+}
+
+// The pipe's script keeps the look answer where the first page and the page of
+// "the man has left" sit: line 2, and line 6 after the page line at line 5.
+TEST(BuiltInScripts, PipeScriptKeepsItsLookPagesInPlace) {
+    const Script s = loadScript("obj1_1");
+    ASSERT_GE(s.lines.size(), 6u);
+    EXPECT_EQ(s.lines[0], "/com1");
+    EXPECT_EQ(s.lines[4], "page_flag2=5");
+    EXPECT_NE(analyseLine(s.lines[1]).balloons, std::vector<std::string>{});
+    EXPECT_EQ(analyseLine(s.lines[1]).balloons.front(), "1");
+    EXPECT_EQ(analyseLine(s.lines[5]).balloons, std::vector<std::string>{"1"});
 }
 
 // Every demo script is reached from demo1 through the "demo" markers of the
