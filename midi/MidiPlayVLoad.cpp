@@ -59,6 +59,7 @@ void TMidiPlayV::ClearSong()
     FRhythm.store(nullptr);
     FLcdDots.store(nullptr);
     FTrack = nullptr;
+    FCompression = false;  // tells of the file being loaded, not of an earlier one
     FEvents->Clear();
     FTracks->Clear();
     FLyrics->Clear();

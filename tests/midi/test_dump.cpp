@@ -26,7 +26,7 @@ TEST(QmidiDump, PrintsTheHeaderThenEveryEvent)
     const std::string text = out.str();
     EXPECT_EQ(err.str(), "");
     EXPECT_NE(text.find("Format: 0\n"), std::string::npos);
-    EXPECT_NE(text.find("Tracks: 1\n"), std::string::npos);
+    EXPECT_NE(text.find("Tracks: 1 in the header, 1 read\n"), std::string::npos);
     EXPECT_NE(text.find("Division: 480"), std::string::npos);
     EXPECT_NE(text.find("Title: Intro\n"), std::string::npos);
     EXPECT_NE(text.find("       480        500     0  NoteOn         90 3C 64\n"), std::string::npos) << text;

@@ -37,6 +37,9 @@ TEST(FileReader, TempoMapTimes)
     ASSERT_TRUE(p.Load(Song(480, {Cat({Tempo(0, 500000), Note(480, 60), Tempo(480, 250000), Note(480, 62),
                                        Note(560, 64), EndOfTrack()})})));
     EXPECT_EQ(p->Division(), 480);
+    EXPECT_EQ(p->FormatMode(), 0);
+    EXPECT_EQ(p->TrackCnt(), 1);
+    EXPECT_EQ(p->DeltaLast(), 2000);
     EXPECT_EQ(NoteMs(*p.Player), (std::vector<int>{500, 1250, 1542}));
     EXPECT_EQ(p->Tempos()[1]->Ms(), 1000);
     EXPECT_EQ(p->TickToTime(1440), 1250);
@@ -107,10 +110,13 @@ TEST(FileReader, NoTimeSignatureMeansFourFour)
 TEST(FileReader, RunningStatusAcrossAMetaEvent)
 {
     RecordedPlayer p;
+    ASSERT_TRUE(p.Load(Song(480, {Cat({Note(0, 60), Note(0, 62), EndOfTrack()})})));
+    EXPECT_FALSE(p->Compression());
     // A note, a note under running status, a text event, then a data byte
     // where a status was expected: it repeats the meta status.
     ASSERT_TRUE(p.Load(Song(480, {Bytes{0x00, 0x90, 0x3C, 0x64, 0x00, 0x3E, 0x64, 0x00, 0xFF, 0x01, 0x01, 'a',
                                         0x00, 0x02, 0x01, 'b', 0x00, 0xFF, 0x2F, 0x00}})));
+    EXPECT_TRUE(p->Compression());
     TMidiEventItems& ev = p->Events();
     ASSERT_EQ(ev.Count(), 5);
     EXPECT_EQ(ev[1]->DataToStr(), "90 3E 64");

@@ -36,7 +36,8 @@ int QmidiDump(const std::string& FileName, std::ostream& Out, std::ostream& Err)
 
         Out << "File: " << FileName << "\n"
             << "Format: " << midi.FormatMode() << "\n"
-            << "Tracks: " << midi.Tracks().Count() << "\n"
+            << "Tracks: " << midi.TrackCnt() << " in the header, " << midi.Tracks().Count() << " read\n"
+            << "Running status: " << (midi.Compression() ? "used" : "not used") << "\n"
             << "Division: " << midi.Division() << " ticks per quarter note\n"
             << "Title: " << midi.Title() << "\n"
             << "Events: " << midi.Events().Count() << " (" << midi.Vibrants().Count() << " beat positions)\n"
