@@ -2,7 +2,9 @@
 
 #include <fluidsynth.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace tk::media {
@@ -13,6 +15,11 @@ namespace {
 #endif
 
 void quietLog(int, const char*, void*) {}
+
+std::string& audioFile() {
+    static std::string path;
+    return path;
+}
 
 // One synthesizer with the General MIDI soundfont and an audio driver, made on first use.
 // When any part is missing the engine stays unusable and every tune plays silently.
@@ -39,6 +46,11 @@ private:
         if (!settings_) return;
         fluid_settings_setnum(settings_, "synth.gain", 0.6);
         fluid_settings_setint(settings_, "synth.reverb.active", 1);
+        if (!audioFile().empty()) {
+            fluid_settings_setstr(settings_, "audio.driver", "file");
+            fluid_settings_setstr(settings_, "audio.file.name", audioFile().c_str());
+            fluid_settings_setstr(settings_, "audio.file.type", "raw");
+        }
         synth_ = new_fluid_synth(settings_);
         if (!synth_) return;
         if (fluid_synth_sfload(synth_, QM_SOUNDFONT, 1) == FLUID_FAILED) {
@@ -82,7 +94,10 @@ private:
     void release() {
         if (!player_) return;
         fluid_player_stop(player_);
-        fluid_player_join(player_);
+        // The audio thread finishes the player on its next block; wait for that, briefly.
+        for (int i = 0; i < 20 && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         delete_fluid_player(player_);
         player_ = nullptr;
         fluid_synth_all_notes_off(synth_, -1);
@@ -96,6 +111,8 @@ private:
 };
 
 }  // namespace
+
+void renderAudioToFile(const std::string& path) { audioFile() = path; }
 
 std::unique_ptr<Voice> openVoice(std::span<const std::uint8_t> smf) {
     fluid_synth_t* synth = Engine::get().synth();
