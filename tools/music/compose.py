@@ -181,6 +181,10 @@ def travel():
     groove = {"K": "x.......x.......", "k": "....x.......x...", "H": "o.x.o.x.o.x.o.x."}
     s.drums("drums", intro, {"H": "o.o.o.o.o.o.o.o."}, count=2)
     s.drums("drums", a1, groove, count=outro - a1 + 1)
+    for bar in (a1 + 7, a2 + 7, b1 + 7):
+        s.drums("drums", bar, {"T": "..........o.o...", "t": "..............x."}, vel=72)
+    for bar in (a2, b1, a3):
+        s.drums("drums", bar, {"C": "o..............."}, vel=80)
     s.drums("drums", outro + 1, {"K": "x...............", "H": "o.o.o.o.o......."})
     return s
 
@@ -221,6 +225,8 @@ def night_train():
     s.drums("drums", intro, {"H": "o.o.o.o.o.o.o.o.", "M": "oooooooooooooooo"}, count=2)
     s.drums("drums", intro + 2, rails, count=outro - intro - 1)
     s.drums("drums", a1, {"k": "....x.......x..."}, count=outro - a1 + 1)
+    for bar in (a1, b1, a2, b2):
+        s.drums("drums", bar, {"C": "o..............."}, vel=82)
     s.drums("drums", outro + 1, {"K": "x..x............", "H": "o.o.o.o.o......."})
     return s
 
@@ -292,6 +298,7 @@ def home():
     s.note("bass", outro + 1, 0, 3, Chord("F").bass_key(36), 84)
     brush = {"K": "x.......o.......", "k": "........x.......", "R": "o...o...o...o..."}
     s.drums("drums", a2, brush, count=outro - a2 + 1, vel=76)
+    s.drums("drums", b1, {"C": "o..............."}, vel=70)
     s.drums("drums", outro + 1, {"K": "x...............", "R": "o...o..........."}, vel=70)
     return s
 
