@@ -287,6 +287,14 @@ def body_side(f, s, pose):
     # torso
     f.poly([(cx - tw / 2 + lean, shoulder + 1), (cx - tw / 2 + 2 + lean, shoulder - 1), (cx + tw / 2 - 2 + lean, shoulder - 1), (cx + tw / 2 + lean, shoulder + 2),
             (cx + tw / 2 - 1, hip), (cx - tw / 2 + 1, hip)], top_c)
+    # the back of the body turned from the light, a shade darker
+    shade = darker(top_c, 0.86)
+    f.poly([(cx - tw / 2 + lean, shoulder + 1), (cx - tw / 2 + 2 + lean, shoulder - 1), (cx - tw / 2 + 4 + lean, shoulder - 1),
+            (cx - tw / 2 + 3, hip), (cx - tw / 2 + 1, hip)], shade)
+    if s.get("coat_len"):
+        cl = s["coat_len"] * k
+        f.poly([(cx - tw / 2 + 1, hip), (cx - tw / 2 + 3, hip), (cx - tw / 2 + 1 + min(0, bf) * 0.3, hip + cl),
+                (cx - tw / 2 - 2 + min(0, bf) * 0.3, hip + cl)], shade)
     if s.get("belt"):
         f.rect(cx - tw / 2 + 1, hip - 2, cx + tw / 2 - 1, hip - 1, s["belt"])
     # neck and collar details
