@@ -24,7 +24,8 @@ void TForm1::messagestart() {
         lines = scenario::loadScript(mesdemo);
         start = scenario::scanPages(lines, com_basic_select, story, flag, equipitem);
     } catch (const std::exception& e) {
-        tk::Application::instance().showError(tk::toUtf8(mesdemo) + ": " + e.what());
+        const std::string where = mesdemo.empty() ? std::string() : tk::toUtf8(mesdemo) + ": ";
+        tk::Application::instance().showError(where + e.what());
         act_caption_mode = false;
         if (bamen == u"mes") mesmodeoff();  // a chain from a finished script: back to action mode
         return;
