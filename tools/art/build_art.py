@@ -20,7 +20,7 @@ import os
 import sys
 
 try:
-    from PIL import Image
+    import PIL  # noqa: F401  (the drawing modules below need Pillow)
 except ImportError:  # a python without Pillow first in PATH: use the system one
     if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3"):
         os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)

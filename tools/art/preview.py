@@ -51,7 +51,7 @@ def keyed(path):
 def sheet(out, dst):
     items = [n for n, _ in BITMAP_PICTURES if _[0] < 200]
     scale = 4
-    cols, cell_w, cell_h = 8, 130 * 1, 360
+    cols = 8
     rows = (len(items) + cols - 1) // cols
     canvas = Image.new("RGB", (cols * 170, rows * 370), (128, 128, 128))
     d = ImageDraw.Draw(canvas)
