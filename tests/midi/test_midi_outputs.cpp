@@ -112,6 +112,18 @@ TEST_F(MidiOutputs, SendControlChangeGoesToEveryChannelInOrder) {
     }
 }
 
+TEST_F(MidiOutputs, OutCtrlChangeRecordsAndSendsTheEffectiveValue) {
+    OpenDevices({0});
+    LoadSimpleSong();
+    Midi->SetVolume(64);
+    Recorder->ClearRecords();
+    Midi->OutCtrlChange(0, 0xB3, 7, 100);
+    EXPECT_EQ(Midi->PortConfigs()[0]->Channels(3).Controls(7).Value(), 100);
+    const auto sent = Recorder->Shorts();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Msg, 0x3207B3u) << "100 under a master volume of 64 is 50";
+}
+
 TEST_F(MidiOutputs, OpenWithAnEmptyChoiceOpensNothing) {
     EXPECT_TRUE(Midi->Open());
     EXPECT_TRUE(Midi->Opened());
