@@ -1,0 +1,96 @@
+// The cost of the frame tick in action mode, alone and with a full repaint of the
+// window, against the tick period itself (15.625 ms): the "pct_of_period" counter is the
+// share of one period, in percent, that the work takes in CPU time.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "game/Unit1.h"
+#include "toolkit/Application.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Keys.h"
+#include "toolkit/Timer.h"
+
+namespace {
+
+// A game standing in place 1 in action mode, run from a scratch folder whose only
+// override is an opening script that goes straight to the platform.
+class ActionModeGame {
+public:
+    ActionModeGame() {
+        oldDir_ = std::filesystem::current_path();
+        dir_ = std::filesystem::temp_directory_path() / ("qm_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "text");
+        std::filesystem::current_path(dir_);
+        std::ofstream(dir_ / "text" / "demo1.txt", std::ios::binary)
+            << "place1.actorx200.actor_ractor_graphic=actor1.endcl\r\n";
+        auto& app = tk::Application::instance();
+        app.initialize(tk::Application::Mode::Headless);
+        form_ = std::make_unique<TForm1>();
+        app.setMainForm(form_.get());
+        app.tick(5);
+    }
+    ~ActionModeGame() {
+        tk::Application::instance().setMainForm(nullptr);
+        form_.reset();
+        std::filesystem::current_path(oldDir_);
+        std::filesystem::remove_all(dir_);
+    }
+    TForm1& form() { return *form_; }
+
+private:
+    std::filesystem::path oldDir_, dir_;
+    std::unique_ptr<TForm1> form_;
+};
+
+ActionModeGame& game() {
+    static ActionModeGame g;
+    return g;
+}
+
+void reportAgainstPeriod(benchmark::State& state) {
+    // CPU time per iteration divided by the period, in percent.
+    state.counters["pct_of_period"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * (tk::kTimerGranularityMs / 1000.0) / 100.0,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_IdleTick(benchmark::State& state) {
+    auto& app = tk::Application::instance();
+    if (game().form().bamen != u"koudou") state.SkipWithError("not in action mode");
+    for (auto _ : state) app.tick(1);
+    reportAgainstPeriod(state);
+}
+BENCHMARK(BM_IdleTick);
+
+void BM_WalkingTickWithFullRepaint(benchmark::State& state) {
+    auto& app = tk::Application::instance();
+    TForm1& f = game().form();
+    if (f.bamen != u"koudou") state.SkipWithError("not in action mode");
+    tk::Canvas canvas(f.clientWidth(), f.clientHeight());
+    app.keyDown(tk::key::Right);
+    int n = 0;
+    for (auto _ : state) {
+        // Walk back and forth across the platform so that every tick changes the picture.
+        if (++n % 100 == 0) {
+            app.keyUp(n % 200 == 0 ? tk::key::Left : tk::key::Right);
+            app.keyDown(n % 200 == 0 ? tk::key::Right : tk::key::Left);
+        }
+        app.tick(1);
+        f.invalidate();
+        f.paint(canvas);
+        benchmark::DoNotOptimize(canvas.pixels().data());
+    }
+    app.keyUp(tk::key::Right);
+    app.keyUp(tk::key::Left);
+    reportAgainstPeriod(state);
+}
+BENCHMARK(BM_WalkingTickWithFullRepaint);
+
+}  // namespace
+
+BENCHMARK_MAIN();
