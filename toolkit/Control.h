@@ -51,6 +51,8 @@ public:
 
     // Draws the control; the canvas origin is the window's client origin.
     virtual void paint(Canvas& canvas) const = 0;
+    // Whether painting covers every pixel of the control's rectangle (nothing below shows).
+    virtual bool paintsOpaque() const { return false; }
     // Whether the control takes part in hit testing at all (a hidden text box or media player does not).
     virtual bool hitTestable() const { return true; }
 

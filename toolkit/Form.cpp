@@ -74,9 +74,21 @@ void Form::close() {
 }
 
 void Form::paint(Canvas& canvas) {
-    canvas.fillRect(0, 0, canvas.width(), canvas.height(), color_);
-    for (const Control* c : order_) {
-        if (c->visible()) c->paint(canvas);
+    // Start at the topmost control that covers the whole window opaquely (the backdrop):
+    // nothing below it, not even the form colour, can show.
+    auto coversWindow = [&](const Control* c) {
+        return c->visible() && c->paintsOpaque() && c->left() <= 0 && c->top() <= 0 &&
+               c->left() + c->width() >= canvas.width() && c->top() + c->height() >= canvas.height();
+    };
+    std::size_t first = order_.size();
+    while (first > 0 && !coversWindow(order_[first - 1])) --first;
+    if (first == 0) {
+        canvas.fillRect(0, 0, canvas.width(), canvas.height(), color_);
+    } else {
+        --first;
+    }
+    for (std::size_t i = first; i < order_.size(); ++i) {
+        if (order_[i]->visible()) order_[i]->paint(canvas);
     }
     dirty_ = false;
     orderChanged_ = false;

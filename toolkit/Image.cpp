@@ -42,6 +42,11 @@ void Image::setAutoSize(bool v) {
     if (autoSize_ && picture_) setBounds(left(), top(), picture_->width(), picture_->height());
 }
 
+bool Image::paintsOpaque() const {
+    return picture_ && (!transparent_ || picture_->kind() == Picture::Kind::Jpeg) && picture_->width() >= width() &&
+           picture_->height() >= height();
+}
+
 void Image::paint(Canvas& canvas) const {
     if (!picture_) return;
     drawPicture(canvas, *picture_, left(), top(), width(), height(), transparent_);

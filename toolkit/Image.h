@@ -21,6 +21,7 @@ public:
     void setAutoSize(bool v);
 
     void paint(Canvas& canvas) const override;
+    bool paintsOpaque() const override;
 
 private:
     PicturePtr picture_;

@@ -46,6 +46,7 @@ public:
     void setFont(FontFace face, int heightPx);
 
     void paint(Canvas& canvas) const override;
+    bool paintsOpaque() const override { return !transparent_; }
 
 private:
     void fitToText();

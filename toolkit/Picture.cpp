@@ -76,6 +76,26 @@ Picture::Picture(int width, int height, Kind kind, std::vector<std::uint32_t> pi
     }
 }
 
+const Picture::KeyedRuns& Picture::keyedRuns() const {
+    std::call_once(runsOnce_, [this] {
+        const std::uint32_t key = height_ > 0 ? keyPixel() : 0;
+        runs_.rowStart.reserve(static_cast<std::size_t>(height_) + 1);
+        for (int y = 0; y < height_; ++y) {
+            runs_.rowStart.push_back(runs_.runs.size());
+            const std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+            int x = 0;
+            while (x < width_) {
+                while (x < width_ && row[x] == key) ++x;
+                const int start = x;
+                while (x < width_ && row[x] != key) ++x;
+                if (x > start) runs_.runs.push_back({start, x - start});
+            }
+        }
+        runs_.rowStart.push_back(runs_.runs.size());
+    });
+    return runs_;
+}
+
 std::shared_ptr<const Picture> Picture::decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& what) {
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
         throw Error(what + " は JPEG として読めません");

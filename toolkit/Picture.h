@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,11 +33,24 @@ public:
     // The key colour of a transparent bitmap: its bottom-left pixel (0x00RRGGBB).
     std::uint32_t keyPixel() const { return pixel(0, height_ - 1); }
 
+    // The runs of pixels that are not the key colour, row by row: for row y the runs
+    // are keyedRuns()[rowStart[y] .. rowStart[y + 1]). Made once, on first use.
+    struct Run {
+        int x, length;
+    };
+    struct KeyedRuns {
+        std::vector<Run> runs;
+        std::vector<std::size_t> rowStart;
+    };
+    const KeyedRuns& keyedRuns() const;
+
 private:
     int width_;
     int height_;
     Kind kind_;
     std::vector<std::uint32_t> pixels_;
+    mutable std::once_flag runsOnce_;
+    mutable KeyedRuns runs_;
 };
 
 using PicturePtr = std::shared_ptr<const Picture>;
