@@ -73,12 +73,25 @@ TEST_F(RenderTest, TransparentBitmapLeavesOutItsKeyColour) {
     EXPECT_EQ(count(c, 300, 100, 20, 10, isWhite), 200);           // a JPEG is never keyed
 }
 
-TEST_F(RenderTest, PicturesAreClippedToTheirControl) {
+TEST_F(RenderTest, PicturesAreClippedToTheirControlAndTheWindow) {
+    form->setColor(tk::rgb(1, 2, 3));
+    auto& small = form->add<tk::Image>("Backimg");  // a window-sized box with a smaller picture
+    small.setBounds(0, 0, 660, 440);
+    small.setPicture(solid(100, 100, 0x000001, tk::Picture::Kind::Jpeg));
     auto& img = form->add<tk::Image>("Eg");
     img.setBounds(10, 10, 5, 5);
     img.setPicture(solid(50, 50, 0xABCDEF, tk::Picture::Kind::Bitmap));
+    // A keyed sprite hanging over the left and bottom edges.
+    std::vector<std::uint32_t> px(20 * 10, 0x00FF00);
+    px[9 * 20] = kWhite;  // key
+    auto& edge = form->add<tk::Image>("ppl1");
+    edge.setBounds(-5, 435, 20, 10);
+    edge.setTransparent(true);
+    edge.setPicture(std::make_shared<tk::Picture>(20, 10, tk::Picture::Kind::Bitmap, px));
     const auto c = app().render();
     EXPECT_EQ(count(c, 0, 0, 60, 60, [](std::uint32_t p) { return p == 0xABCDEF; }), 25);
+    EXPECT_EQ(c.pixel(200, 200), 0x010203u);  // the form colour shows beside the small picture
+    EXPECT_EQ(count(c, 0, 430, 30, 10, [](std::uint32_t p) { return p == 0x00FF00; }), 15 * 5);
 }
 
 TEST_F(RenderTest, LabelTextIsDrawnInsideItsBoxWithAlignment) {
