@@ -89,11 +89,8 @@ void Application::dispatch(const std::function<void()>& handler) {
 
 void Application::showError(const std::string& messageUtf8) {
     std::fprintf(stderr, "quillmarsh: %s\n", messageUtf8.c_str());
-    if (mode_ == Mode::Headless) {
-        errors_.push_back(messageUtf8);
-    } else {
-        backend_->showErrorBox(messageUtf8);
-    }
+    errors_.push_back(messageUtf8);
+    backend_->showErrorBox(messageUtf8);
 }
 
 // ---- the event pump ----

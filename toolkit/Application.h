@@ -74,7 +74,8 @@ public:
     // Advances the virtual clock by n ticks of the timer granularity, firing due timers.
     void tick(int n = 1);
     void advanceMs(double ms);
-    // Errors shown since the last clear (headless records them; the window also prints to stderr).
+    // Errors shown since the last clear (both back-ends record them and print them to stderr;
+    // the window also shows them in a message box).
     const std::vector<std::string>& errors() const { return errors_; }
     void clearErrors() { errors_.clear(); }
     // Renders the main form into a new canvas.
