@@ -31,6 +31,7 @@ void Application::initialize(Mode mode) {
     captured_ = nullptr;
     hover_ = nullptr;
     buttonDown_ = false;
+    pointerInside_ = false;
     fullscreen_ = false;
     if (mode == Mode::Window) {
         if (mode_ != Mode::Window) {
@@ -105,6 +106,7 @@ void Application::ProcessMessages() {
     drainQueue();
     fireDueTimers();
     pollMedia();
+    if (depth_ == 1) updateHover();  // the loop's idle moment: controls may have moved or hidden
     if (Form* f = activeForm(); f && f->dirty() && mode_ == Mode::Window) backend_->present(*f, depth_ > 1);
 }
 
@@ -162,8 +164,15 @@ double Application::nextDueMs() const {
     return due;
 }
 
-void Application::updateHover(Form& f, int x, int y) {
-    Control* now = f.controlAt(x, y);
+void Application::updateHover() {
+    Form* f = activeForm();
+    Control* now = nullptr;
+    if (f && pointerInside_) {
+        // Disabled controls count here (they hide what lies below), hidden ones do not.
+        now = f->controlAt(pointerX_, pointerY_, true);
+        // While a button is held only the control that took it can be under the pointer.
+        if (buttonDown_ && now != captured_) now = nullptr;
+    }
     if (now == hover_) return;
     Control* old = hover_;
     hover_ = now;
@@ -173,9 +182,16 @@ void Application::updateHover(Form& f, int x, int y) {
 void Application::dispatchEvent(const InputEvent& e) {
     Form* f = activeForm();
     if (!f) return;
+    const bool mouse = e.type == InputEvent::Type::MouseDown || e.type == InputEvent::Type::MouseMove ||
+                       e.type == InputEvent::Type::MouseUp;
+    if (mouse) {
+        pointerX_ = e.x;
+        pointerY_ = e.y;
+        pointerInside_ = e.x >= 0 && e.y >= 0 && e.x < f->clientWidth() && e.y < f->clientHeight();
+    }
     switch (e.type) {
         case InputEvent::Type::MouseDown: {
-            updateHover(*f, e.x, e.y);
+            updateHover();
             Control* c = f->controlAt(e.x, e.y);
             if (!buttonDown_) {
                 buttonDown_ = true;
@@ -187,7 +203,7 @@ void Application::dispatchEvent(const InputEvent& e) {
             break;
         }
         case InputEvent::Type::MouseMove: {
-            updateHover(*f, e.x, e.y);
+            updateHover();
             Control* c = buttonDown_ ? captured_ : f->controlAt(e.x, e.y);
             if (c && c->onMouseMove) dispatch([&] { c->onMouseMove(*c, e.x - c->left(), e.y - c->top()); });
             break;
@@ -202,7 +218,6 @@ void Application::dispatchEvent(const InputEvent& e) {
             if (clicked && c->form() == f && c->visible() && c->enabled() && c->onClick) {
                 dispatch([&] { c->onClick(*c); });
             }
-            updateHover(*f, e.x, e.y);
             break;
         }
         case InputEvent::Type::Click: {
@@ -225,6 +240,7 @@ void Application::dispatchEvent(const InputEvent& e) {
             f->close();
             break;
     }
+    if (mouse) updateHover();
 }
 
 void Application::run() {

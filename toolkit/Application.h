@@ -100,7 +100,9 @@ private:
     void pollMedia();
     // The application-clock time of the next timer tick or media check (infinity if none).
     double nextDueMs() const;
-    void updateHover(Form& f, int x, int y);
+    // Sends the mouse-leave event when the control under the pointer is no longer the one
+    // it was over: after mouse events and whenever the loop has emptied its queue.
+    void updateHover();
 
     Mode mode_ = Mode::Headless;
     Form* mainForm_ = nullptr;
@@ -112,6 +114,8 @@ private:
     std::vector<Form*> forms_;
     Control* captured_ = nullptr;  // the control a held mouse button went down on
     Control* hover_ = nullptr;     // the control under the pointer
+    int pointerX_ = -1, pointerY_ = -1;
+    bool pointerInside_ = false;
     bool buttonDown_ = false;
     bool fullscreen_ = false;
     int depth_ = 0;  // nesting of ProcessMessages

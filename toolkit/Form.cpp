@@ -55,10 +55,12 @@ void Form::bringToFront(Control& c) {
     orderChanged_ = true;
 }
 
-Control* Form::controlAt(int x, int y) const {
+Control* Form::controlAt(int x, int y) const { return controlAt(x, y, false); }
+
+Control* Form::controlAt(int x, int y, bool allowDisabled) const {
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         Control* c = *it;
-        if (!c->visible() || !c->enabled() || !c->hitTestable()) continue;
+        if (!c->visible() || (!c->enabled() && !allowDisabled) || !c->hitTestable()) continue;
         if (x >= c->left() && x < c->left() + c->width() && y >= c->top() && y < c->top() + c->height()) return c;
     }
     return nullptr;

@@ -70,6 +70,7 @@ public:
 private:
     friend class Application;
     void adopt(std::unique_ptr<Control> c);
+    Control* controlAt(int x, int y, bool allowDisabled) const;
     int clientWidth_, clientHeight_;
     std::u16string caption_;
     Color color_ = clBtnFace;

@@ -66,7 +66,34 @@ TEST_F(EventTest, MoveAndLeaveFollowThePointer) {
     EXPECT_EQ(take(), (V{"a:move 5,5", "a:move 6,5", "a:leave", "b:move 50,5", "b:leave"}));
     a.setEnabled(false);  // disabled controls get no mouse events
     app().mouseMove(5, 5);
-    app().click(5, 5);
+    EXPECT_EQ(take(), V{});
+    // The button goes down on no control: while it is held nothing counts as under the
+    // pointer, so the leave is the only event the disabled control gets.
+    app().mouseDown(5, 5);
+    EXPECT_EQ(take(), V{"a:leave"});
+    app().mouseMove(6, 6);
+    app().mouseUp(6, 6);
+    EXPECT_EQ(take(), V{});
+}
+
+TEST_F(EventTest, LeaveFollowsControlsThatHideOrAreCoveredUnderAStillPointer) {
+    auto& a = logged("a", 0, 0, 100, 100);
+    auto& cover = form->add<tk::Label>("cover");
+    cover.setBounds(0, 0, 50, 50);
+    cover.hide();
+    cover.setEnabled(false);
+    app().mouseMove(10, 10);
+    take();
+    cover.show();  // a disabled control on top still takes the pointer away
+    app().pump();
+    EXPECT_EQ(take(), (V{"a:leave"}));
+    cover.hide();
+    app().mouseMove(11, 10);
+    take();
+    a.hide();
+    app().pump();
+    EXPECT_EQ(take(), (V{"a:leave"}));
+    app().pump();
     EXPECT_EQ(take(), V{});
 }
 
