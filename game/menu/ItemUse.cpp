@@ -30,7 +30,8 @@ void TForm1::itemuseon() {
     placebutton(*this, 1, 28, 292);
     placebutton(*this, 2, 124, 292);
     placebutton(*this, 4, 384, 292);
-    labelNamed("Com1").setCaption(u"");
+    // Button 1 applies the item in hand to whatever stands in reach (cmdbutton1).
+    labelNamed("Com1").setCaption(u"1:使う");
     labelNamed("Com2").setCaption(u"");
     labelNamed("Com3").setCaption(u"");
     labelNamed("Com4").setCaption(u"やめる");

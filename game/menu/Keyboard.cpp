@@ -25,13 +25,14 @@ void command(TForm1& form, int n) {
     }
 }
 
-// The keys 1 to 4: a command in action mode (and 1 to 3 on the title screen), a choice
-// elsewhere. Held or repeated, a key chooses once.
+// The keys 1 to 4: a command in action mode, and the two working buttons of item use
+// (1 uses the item, 4 puts it away); 1 to 3 on the title screen; a choice elsewhere.
+// Held or repeated, a key chooses once.
 void commandkey(TForm1& form, int n) {
     if (form.combutton_time >= 1 || form.comkeypush) return;
     if (form.bamen == u"title" && n <= 3) {
         command(form, n);
-    } else if (form.bamen == u"koudou") {
+    } else if (form.bamen == u"koudou" || (form.bamen == u"itemuse" && (n == 1 || n == 4))) {
         highlight(form, n);
         command(form, n);
     } else {
@@ -87,6 +88,8 @@ void TForm1::FormKeyDown(int Key) {
         case tk::key::Escape:
             if (nowcommand == u"item")
                 closeitemlist(*this);
+            else if (bamen == u"itemuse")
+                itemcancel();
             else if ((bamen == u"koudou" && !mousedown) || (bamen == u"menu" && nowcommand == u"menu"))
                 cmdbuttonmenu();
             break;

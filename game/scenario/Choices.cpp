@@ -48,6 +48,8 @@ void TForm1::showselect() {
         l.show();
     }
     if (nowcommand != u"sentaku" && bamen != u"menu") {
+        // Above the front layer of the place, which would otherwise hide the page label.
+        Select_label->bringToFront();
         Select_label->show();
         Select_label->setEnabled(true);
     }

@@ -21,6 +21,8 @@ void TForm1::cmdbutton1() {
         com_basic(1);
     else if (bamen == u"menu")
         savemode();
+    else if (bamen == u"itemuse")
+        com_basic(3);  // use the item in hand on what is in reach: reaching out with it
     else if (bamen == u"title")
         gamestart();
 }

@@ -189,12 +189,12 @@ TEST_F(Items, ChoosingAnEntryTakesItInHandUntilPutAway) {
     EXPECT_EQ(label("Com2").left(), 124);
     EXPECT_EQ(label("Com4").left(), 384);
     EXPECT_EQ(label("Com4").top(), 292);
-    EXPECT_EQ(u8(label("Com1").caption()), "");
+    EXPECT_EQ(u8(label("Com1").caption()), "1:使う");
     EXPECT_EQ(u8(label("Com4").caption()), "やめる");
     ASSERT_NE(f.Backimg->picture(), nullptr);
     EXPECT_EQ(f.Backimg->picture()->width(), 660);
 
-    // The captionless buttons do nothing; "やめる" puts the item away.
+    // With nothing in reach, "1:使う" and the captionless button 2 do nothing; "やめる" puts the item away.
     clickOn(label("Com1"));
     EXPECT_EQ(u8(f.bamen), "itemuse");
     clickOn(label("Com4"));
