@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "tools/qmidi/PlayOptions.h"
+
+namespace {
+
+TEST(QmidiPlayOptions, ParsesEveryOption) {
+    std::string err;
+    const auto o = ParseQmidiPlay({"song.mid", "--device", "2", "--speed", "1.5", "--at", "3:1", "--loop",
+                                   "4:0-2:0", "--metronome", "--karaoke"},
+                                  err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->File, "song.mid");
+    EXPECT_EQ(o->Device, 2);
+    EXPECT_DOUBLE_EQ(o->Speed, 1.5);
+    EXPECT_FALSE(o->FromMs);
+    ASSERT_TRUE(o->At);
+    EXPECT_EQ(*o->At, std::make_pair(3, 1));
+    ASSERT_TRUE(o->Loop);
+    EXPECT_EQ(o->Loop->first, std::make_pair(4, 0));
+    EXPECT_EQ(o->Loop->second, std::make_pair(2, 0));
+    EXPECT_TRUE(o->Metronome);
+    EXPECT_TRUE(o->Karaoke);
+
+    const auto d = ParseQmidiPlay({"--from", "1500", "x.mid"}, err);
+    ASSERT_TRUE(d) << err;
+    EXPECT_EQ(d->Device, -1) << "the synthesizer by default";
+    EXPECT_EQ(d->FromMs.value_or(-1), 1500);
+}
+
+TEST(QmidiPlayOptions, RefusesBadArguments) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--metronome"},
+        {"a.mid", "b.mid"},
+        {"a.mid", "--device"},
+        {"a.mid", "--device", "-1"},
+        {"a.mid", "--device", "x"},
+        {"a.mid", "--speed", "0"},
+        {"a.mid", "--speed", "fast"},
+        {"a.mid", "--from", "-5"},
+        {"a.mid", "--at", "3"},
+        {"a.mid", "--at", "3:x"},
+        {"a.mid", "--loop", "4:0"},
+        {"a.mid", "--loop", "4:0-2"},
+        {"a.mid", "--from", "10", "--at", "1:0"},
+        {"a.mid", "--tempo", "2"},
+    };
+    for (const auto& args : cases) {
+        std::string err;
+        EXPECT_FALSE(ParseQmidiPlay(args, err)) << testing::PrintToString(args);
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+}  // namespace
