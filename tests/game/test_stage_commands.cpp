@@ -169,5 +169,49 @@ TEST_F(Commands, BarHiddenDuringAScript) {
     EXPECT_TRUE(label("Com1").visible());
 }
 
+
+// With an item in hand the bar offers only to put it away: buttons 1 and 2 are blank and
+// highlight under the pointer but do nothing, button 3 is gone, button 4 cancels.
+TEST_F(Commands, ItemUseBarOnlyPutsTheItemAway) {
+    writeJpg("back", 660, 440, tk::rgb(20, 20, 20));  // the backdrop of item use
+    TForm1& f = startAction(2, 300, "r", "getitem1.");
+    press('I');
+    ASSERT_EQ(u8(f.nowcommand), "item");
+    clickOn(label("Select1"));
+    ASSERT_EQ(u8(f.bamen), "itemuse");
+    struct Shown {
+        int n;
+        bool visible;
+        int left;
+    };
+    for (const Shown s : {Shown{1, true, 28}, Shown{2, true, 124}, Shown{3, false, 0}, Shown{4, true, 384}}) {
+        SCOPED_TRACE(s.n);
+        const tk::Label& com = label("Com" + std::to_string(s.n));
+        EXPECT_EQ(com.visible(), s.visible);
+        EXPECT_EQ(com.enabled(), s.visible);
+        EXPECT_EQ(image("Comf" + std::to_string(s.n)).visible(), s.visible);
+        if (s.visible) {
+            EXPECT_EQ(com.left(), s.left);
+        }
+    }
+    EXPECT_EQ(u8(label("Com4").caption()), "やめる");
+
+    app().mouseMove(label("Com1").left() + 10, label("Com1").top() + 10);
+    app().pump();
+    EXPECT_EQ(label("Com1").fontColor(), 0x4D4F51u);
+    for (int n : {1, 2}) {
+        act(n);
+        EXPECT_EQ(u8(f.bamen), "itemuse");
+        EXPECT_EQ(f.equipitem, 1);
+    }
+    act(4);
+    EXPECT_EQ(u8(f.bamen), "koudou");
+    EXPECT_EQ(f.equipitem, 0);
+    EXPECT_EQ(meswin(), "さて、どうしようか。");
+    EXPECT_TRUE(label("Com3").visible());
+    EXPECT_EQ(u8(label("Com1").caption()), "1:見る");
+    EXPECT_EQ(label("Com1").left(), 300 - 156);
+}
+
 }  // namespace
 }  // namespace qmtest
