@@ -1,5 +1,6 @@
 // Object scripts started by the action commands: the section and page chosen by the
 // scan, the item fallback, the caption hand-off and scenario choices with their slide-in.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,47 @@ INSTANTIATE_TEST_SUITE_P(
                       PageLineCase{"flag1=1.flag2=1.", "page_flag2=1", "頁"},
                       // flags the game does not hold never hit
                       PageLineCase{"", "page_flag51=0", "既定"}, PageLineCase{"", "page_flag0=0", "既定"}));
+
+// An item in hand, reached as the player does it: the saved game holds item 5 in hand
+// and is loaded from the menu.
+struct ItemCase {
+    std::vector<std::string> script;
+    const char* caption;
+};
+
+class ItemInHand : public ScenarioFixture, public ::testing::WithParamInterface<ItemCase> {};
+
+TEST_P(ItemInHand, PageItemOrFallback) {
+    writeScript("ppl1_3", GetParam().script);
+    TForm1& f = startInFrontOfAttendant();
+    std::string save = "1\r\n1\r\n";
+    for (int i = 1; i <= 50; ++i) save += "0\r\n";
+    save += "5\r\n";
+    for (int i = 2; i <= 50; ++i) save += "0\r\n";
+    save += "5\r\n";
+    writeRaw("files/save.dat", save);
+    writeJpg("menubg", 660, 312, tk::rgb(0, 0, 80));  // the menu's backdrop lives only beside the game
+    press(tk::key::Escape);
+    press('L', u'l');
+    clickOn(label("Select1"));
+    ASSERT_EQ(f.equipitem, 5);
+    ASSERT_EQ(u8(f.bamen), "koudou");
+    act(1);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    EXPECT_EQ(u8(label("act_caption1").caption()), std::string("　") + GetParam().caption + "　");
+    EXPECT_EQ(f.equipitem, 0);
+    // Only the loaded copy changed: the file is as written.
+    std::ifstream in("text/ppl1_3.txt", std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "//x\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ItemInHand,
+    ::testing::Values(ItemCase{{"//x", "", "/com1", "既定"}, "ここで使っても意味が無いようだ。end"},
+                      ItemCase{{"//x", "", "/com1", "既定", "page_item=5", "使った"}, "使った"},
+                      ItemCase{{"//x", "", "/com1", "既定", "page_item=7", "別の物"}, "既定"}));
 
 TEST_F(ObjectScripts, MalformedPageLineLeavesTheGameInActionMode) {
     writeScript("ppl1_3", {"//x", "", "/com1", "既定", "page_flag1=x", "頁"});
