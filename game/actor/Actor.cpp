@@ -35,17 +35,22 @@ void TForm1::showactor() {
 void TForm1::actorwalk(std::u16string_view dir) {
     actor_dir = std::u16string(dir);
     walk_charge = walk_charge + 1;
+    // Wide arithmetic: a script may have put the player anywhere in the integer range,
+    // and the step must land on the bound rather than wrap around.
+    long long x = actor_x;
     if (actor_dir == u"right")
-        actor_x = actor_x + walk_speed;
+        x += walk_speed;
     else if (actor_dir == u"left")
-        actor_x = actor_x - walk_speed;
+        x -= walk_speed;
     if (walk_charge == 41) walk_charge = 1;
-    if (actor_x < map_left) {
+    if (x < map_left) {
         actor_x = map_left;
         movecancel();
-    } else if (actor_x > map_right) {
+    } else if (x > map_right) {
         actor_x = map_right;
         movecancel();
+    } else {
+        actor_x = static_cast<int>(x);
     }
 }
 

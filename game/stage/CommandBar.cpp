@@ -53,7 +53,7 @@ void TForm1::koudouon() {
 
 void TForm1::showcommand() {
     if (bamen == u"koudou") {
-        const int left = std::min(std::max(actor_x - 156, 4), 314);
+        const int left = static_cast<int>(std::clamp(static_cast<long long>(actor_x) - 156, 4LL, 314LL));
         const int top = actor_y + 10;
         for (int i = 0; i < 4; ++i) {
             const int x = left + 86 * i;

@@ -8,7 +8,7 @@
 void TForm1::com_basic(int comno) {
     mesdemo.clear();
     com_basic_select = comno;
-    const int ac = actor_x + actor->width() / 2;
+    const long long ac = static_cast<long long>(actor_x) + actor->width() / 2;  // any script-set actor_x
 
     struct Family {
         const char* prefix;

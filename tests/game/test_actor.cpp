@@ -61,7 +61,8 @@ struct BoundCase {
 class Bounds : public StageFixture, public ::testing::WithParamInterface<BoundCase> {};
 
 // Place 2 walks between 28 and 620. A step over a bound leaves the player on it,
-// standing and facing the bound; a position set by a script is pulled in by the next step.
+// standing and facing the bound; a position set by a script is pulled in by the next
+// step, even from the ends of the integer range.
 TEST_P(Bounds, StepOverABoundStandsOnIt) {
     const BoundCase& c = GetParam();
     writeActorFrames();
@@ -77,7 +78,10 @@ TEST_P(Bounds, StepOverABoundStandsOnIt) {
 INSTANTIATE_TEST_SUITE_P(Table, Bounds,
                          ::testing::Values(BoundCase{"RightFromOneShort", 619, tk::key::Right, 620, "actor1_r"},
                                            BoundCase{"LeftOnTheBound", 28, tk::key::Left, 28, "actor1_l"},
-                                           BoundCase{"ScriptPlacedLeftOfTheBound", 10, tk::key::Right, 28, "actor1_r"}),
+                                           BoundCase{"ScriptPlacedLeftOfTheBound", 10, tk::key::Right, 28, "actor1_r"},
+                                           BoundCase{"ScriptPlacedAtTheLargestX", 2147483647, tk::key::Right, 620, "actor1_r"},
+                                           BoundCase{"ScriptPlacedAtTheSmallestX", -2147483647 - 1, tk::key::Left, 28,
+                                                     "actor1_l"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 struct BandCase {
