@@ -12,7 +12,7 @@
 namespace scenario {
 
 std::vector<std::u16string> loadScript(std::u16string_view name) {
-    if (name.empty()) throw tk::Error("a script without a name cannot be loaded");
+    if (name.empty()) throw tk::Error("no script to load: a \"demo\" marker without its \".\" names none");
     checkPlainName(name, "script");
     const std::string utf8 = tk::toUtf8(name);
     const std::string path = "text/" + utf8 + ".txt";
