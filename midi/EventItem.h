@@ -45,6 +45,8 @@ public:
     int FWait = 0;
     TMidiEventMode FMode = emNon;
     bool FSeekNotOut = false;
+    // Made in its list's arena: the list destroys it without freeing it.
+    bool FPooled = false;
 };
 
 // Two upper-case hexadecimal digits of a byte.

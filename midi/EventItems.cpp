@@ -21,32 +21,32 @@ namespace {
     throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
 }
 
-std::unique_ptr<TMidiEventItemShort> NewShort(TMidiEventMode Mode)
+TMidiEventItemShort* NewShort(TMidiEventItems& List, TMidiEventMode Mode)
 {
     switch (Mode) {
-    case emNoteOn: return std::make_unique<TMidiEventItemNoteOn>();
-    case emNoteOff: return std::make_unique<TMidiEventItemNoteOff>();
-    case emCtrlChange: return std::make_unique<TMidiEventItemCtrlChange>();
-    case emProgChange: return std::make_unique<TMidiEventItemProgramChange>();
-    case emPWheelChange: return std::make_unique<TMidiEventItemPitchBend>();
-    default: return std::make_unique<TMidiEventItemShort>();
+    case emNoteOn: return List.NewItem<TMidiEventItemNoteOn>();
+    case emNoteOff: return List.NewItem<TMidiEventItemNoteOff>();
+    case emCtrlChange: return List.NewItem<TMidiEventItemCtrlChange>();
+    case emProgChange: return List.NewItem<TMidiEventItemProgramChange>();
+    case emPWheelChange: return List.NewItem<TMidiEventItemPitchBend>();
+    default: return List.NewItem<TMidiEventItemShort>();
     }
 }
 
-std::unique_ptr<TMidiEventItemLong> NewLong(TMidiEventMode Mode)
+TMidiEventItemLong* NewLong(TMidiEventItems& List, TMidiEventMode Mode)
 {
     switch (Mode) {
-    case emGMReset: return std::make_unique<TMidiEventItemGMReset>();
-    case emGSReset: return std::make_unique<TMidiEventItemGSReset>();
-    case emTempo: return std::make_unique<TMidiEventItemTempo>();
-    case emTrackName: return std::make_unique<TMidiEventItemTrackName>();
-    case emLyric: return std::make_unique<TMidiEventItemLyric>();
-    case emMarker: return std::make_unique<TMidiEventItemMarker>();
-    case emRhythm: return std::make_unique<TMidiEventItemRhythm>();
-    case emPortNo: return std::make_unique<TMidiEventItemPort>();
-    case emLcdDot: return std::make_unique<TMidiEventItemLcdDot>();
-    case emLcdStr: return std::make_unique<TMidiEventItemLcdStr>();
-    default: return std::make_unique<TMidiEventItemLong>();
+    case emGMReset: return List.NewItem<TMidiEventItemGMReset>();
+    case emGSReset: return List.NewItem<TMidiEventItemGSReset>();
+    case emTempo: return List.NewItem<TMidiEventItemTempo>();
+    case emTrackName: return List.NewItem<TMidiEventItemTrackName>();
+    case emLyric: return List.NewItem<TMidiEventItemLyric>();
+    case emMarker: return List.NewItem<TMidiEventItemMarker>();
+    case emRhythm: return List.NewItem<TMidiEventItemRhythm>();
+    case emPortNo: return List.NewItem<TMidiEventItemPort>();
+    case emLcdDot: return List.NewItem<TMidiEventItemLcdDot>();
+    case emLcdStr: return List.NewItem<TMidiEventItemLcdStr>();
+    default: return List.NewItem<TMidiEventItemLong>();
     }
 }
 
@@ -128,19 +128,31 @@ TMidiEventItems::~TMidiEventItems()
     TMidiEventItems::Clear();
 }
 
+void TMidiEventItems::Dispose(TMidiEventItemStanderd* Item)
+{
+    if (Item == nullptr)
+        return;
+    if (Item->FPooled)
+        Item->~TMidiEventItemStanderd();
+    else
+        delete Item;
+}
+
 void TMidiEventItems::Delete(int i)
 {
     if (i < 0 || i >= Count())
         IndexError(i);
-    delete FItems[static_cast<size_t>(i)];
+    Dispose(FItems[static_cast<size_t>(i)]);
     FItems.erase(FItems.begin() + i);
 }
 
 void TMidiEventItems::Clear()
 {
     for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
-        delete *it;
+        Dispose(*it);
     FItems.clear();
+    FItems.shrink_to_fit();
+    FArena.Release();
 }
 
 bool TMidiEventItems::AddStatus(TMidiFileStream& stm, int aTrack, int aIndex, int aStatus, int aDelta)
@@ -155,13 +167,17 @@ bool TMidiEventItems::AddStatus(TMidiFileStream& stm, int aTrack, int aIndex, in
         tmp.FTrack = aTrack;
         if (tmp.FMode == emProgChange)
             tmp.FWait = 10;  // a sound module needs a moment after a program change
-        std::unique_ptr<TMidiEventItemShort> item = NewShort(tmp.FMode);
-        item->Assign(tmp);
-        item->DataConvert();
-        TMidiEventItemShort* raw = item.get();
-        FItems.push_back(item.release());
+        TMidiEventItemShort* item = NewShort(*this, tmp.FMode);
+        try {
+            item->AssignShort(tmp);
+            item->DataConvert();
+            FItems.push_back(item);
+        } catch (...) {
+            Dispose(item);
+            throw;
+        }
         if (FOwner != nullptr && aTrack >= 0 && aTrack < FOwner->Tracks().Count())
-            FOwner->Tracks().Items(aTrack)->Items().Add(raw);
+            FOwner->Tracks().Items(aTrack)->Items().Add(item);
     } else {
         TMidiEventItemLong tmp;
         ends = tmp.SetData(stm, aStatus, aTrack);
@@ -171,10 +187,15 @@ bool TMidiEventItems::AddStatus(TMidiFileStream& stm, int aTrack, int aIndex, in
         tmp.FIndex = aIndex;
         tmp.FDelta = aDelta;
         tmp.FTrack = aTrack;
-        std::unique_ptr<TMidiEventItemLong> item = NewLong(tmp.FMode);
-        item->TakeFrom(tmp);
-        item->DataConvert();
-        FItems.push_back(item.release());
+        TMidiEventItemLong* item = NewLong(*this, tmp.FMode);
+        try {
+            item->TakeFrom(tmp);
+            item->DataConvert();
+            FItems.push_back(item);
+        } catch (...) {
+            Dispose(item);
+            throw;
+        }
     }
     return ends;
 }
@@ -182,36 +203,50 @@ bool TMidiEventItems::AddStatus(TMidiFileStream& stm, int aTrack, int aIndex, in
 void TMidiEventItems::Sort()
 {
     const size_t n = FItems.size();
-    // Key: tick in the high half, reading position in the low half, so that
-    // equal keys never occur and events of one tick keep their order.
-    std::vector<std::pair<int64_t, TMidiEventItemStanderd*>> keyed(n);
+    if (n < 2) {
+        for (size_t i = 0; i < n; ++i)
+            FItems[i]->FIndex = static_cast<int>(i);
+        return;
+    }
+    // Key: tick in the high half, reading position in the low half. Keys are
+    // unique, and events of one tick keep their order. Ticks are offset by
+    // 2^31 so that the key orders as an unsigned number.
+    std::vector<uint64_t> keys(n);
+    std::vector<size_t> runs{0};
     for (size_t i = 0; i < n; ++i) {
         TMidiEventItemStanderd* e = FItems[i];
         e->FIndex = static_cast<int>(i);
-        keyed[i] = {static_cast<int64_t>(e->FDelta) * (int64_t{1} << 32) + static_cast<int64_t>(i), e};
-    }
-    // The list is mostly a few ascending runs (one per track, then the beat
-    // grid): merge neighbouring runs until one is left.
-    std::vector<size_t> runs{0};
-    for (size_t i = 1; i < n; ++i)
-        if (keyed[i].first < keyed[i - 1].first)
+        const uint64_t tick = static_cast<uint64_t>(static_cast<int64_t>(e->FDelta) + (int64_t{1} << 31));
+        keys[i] = tick << 32 | i;
+        if (i > 0 && keys[i] < keys[i - 1])
             runs.push_back(i);
-    runs.push_back(n);
-    const auto less = [](const auto& a, const auto& b) { return a.first < b.first; };
-    while (runs.size() > 2) {
-        std::vector<size_t> merged{0};
-        for (size_t r = 0; r + 2 < runs.size(); r += 2) {
-            std::inplace_merge(keyed.begin() + static_cast<ptrdiff_t>(runs[r]),
-                               keyed.begin() + static_cast<ptrdiff_t>(runs[r + 1]),
-                               keyed.begin() + static_cast<ptrdiff_t>(runs[r + 2]), less);
-            merged.push_back(runs[r + 2]);
-        }
-        if (merged.back() != n)
-            merged.push_back(n);
-        runs.swap(merged);
     }
+    runs.push_back(n);
+    // The list is mostly a few ascending runs (one per track, then the beat
+    // grid): merge neighbouring runs, pass after pass, until one is left.
+    if (runs.size() > 2) {
+        std::vector<uint64_t> other(n);
+        while (runs.size() > 2) {
+            std::vector<size_t> merged{0};
+            size_t r = 0;
+            for (; r + 2 < runs.size(); r += 2) {
+                std::merge(keys.begin() + static_cast<ptrdiff_t>(runs[r]), keys.begin() + static_cast<ptrdiff_t>(runs[r + 1]),
+                           keys.begin() + static_cast<ptrdiff_t>(runs[r + 1]), keys.begin() + static_cast<ptrdiff_t>(runs[r + 2]),
+                           other.begin() + static_cast<ptrdiff_t>(runs[r]));
+                merged.push_back(runs[r + 2]);
+            }
+            if (r + 1 < runs.size()) {  // an odd run left over
+                std::copy(keys.begin() + static_cast<ptrdiff_t>(runs[r]), keys.end(),
+                          other.begin() + static_cast<ptrdiff_t>(runs[r]));
+                merged.push_back(n);
+            }
+            keys.swap(other);
+            runs.swap(merged);
+        }
+    }
+    const std::vector<TMidiEventItemStanderd*> old(FItems);
     for (size_t i = 0; i < n; ++i)
-        FItems[i] = keyed[i].second;
+        FItems[i] = old[keys[i] & 0xFFFFFFFFu];
 }
 
 // ---- TMidiEventItemTracks

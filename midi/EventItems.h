@@ -2,8 +2,11 @@
 // by tick, and the owning list of the song that creates events as it reads.
 #pragma once
 
+#include <new>
+#include <utility>
 #include <vector>
 
+#include "midi/EventArena.h"
 #include "midi/EventItem.h"
 
 class TMidiEventItemTrack;
@@ -37,9 +40,14 @@ public:
     // otherwise nullptr.
     TMidiEventItemStanderd* DeltaOfZero(int aDelta) const;
 
-    // Gives back spare capacity once the list is complete.
-    void Pack() { FItems.shrink_to_fit(); }
+    // Gives back spare capacity once the list is complete (more than an eighth).
+    void Pack()
+    {
+        if (FItems.capacity() - FItems.size() > FItems.size() / 8)
+            FItems.shrink_to_fit();
+    }
     void Reserve(int n);
+    int Capacity() const { return static_cast<int>(FItems.capacity()); }
     // Bytes held by the list's slots (capacity, not count).
     size_t SlotBytes() const { return FItems.capacity() * sizeof(TMidiEventItemStanderd*); }
 
@@ -68,7 +76,24 @@ public:
     void Delete(int i) override;
     void Clear() override;
 
+    // A new event of class T made in the list's arena (not yet in the list).
+    template <class T>
+    T* NewItem()
+    {
+        T* item = new (FArena.Allocate(sizeof(T))) T();
+        item->FPooled = true;
+        return item;
+    }
+    // Bytes the list's arena holds.
+    size_t ArenaBytes() const { return FArena.Reserved(); }
+
     TMidiPlayV* FOwner;
+
+private:
+    // Destroys an event; frees it unless it lives in the arena.
+    static void Dispose(TMidiEventItemStanderd* Item);
+
+    TMidiEventArena FArena;
 };
 
 // The song's tracks; owns them.

@@ -19,14 +19,20 @@ TMidiEventItemTrack* TrackOf(const TMidiEventItemStanderd& Item)
 
 void TMidiEventItemShort::Assign(const TMidiEventItemStanderd& Source)
 {
-    if (auto* src = dynamic_cast<const TMidiEventItemShort*>(&Source)) {
-        FTbl[0] = src->FTbl[0];
-        FTbl[1] = src->FTbl[1];
-        FTbl[2] = src->FTbl[2];
-        FChannel = src->FChannel;
-        FData = src->FData;
-        FCount = src->FCount;
-    }
+    if (auto* src = dynamic_cast<const TMidiEventItemShort*>(&Source))
+        AssignShort(*src);
+    else
+        TMidiEventItemStanderd::Assign(Source);
+}
+
+void TMidiEventItemShort::AssignShort(const TMidiEventItemShort& Source)
+{
+    FTbl[0] = Source.FTbl[0];
+    FTbl[1] = Source.FTbl[1];
+    FTbl[2] = Source.FTbl[2];
+    FChannel = Source.FChannel;
+    FData = Source.FData;
+    FCount = Source.FCount;
     TMidiEventItemStanderd::Assign(Source);
 }
 
@@ -117,9 +123,9 @@ bool TMidiEventItemCtrlChange::SetData(TMidiFileStream& stm, int aStatus, int aT
     return result;
 }
 
-void TMidiEventItemCtrlChange::Assign(const TMidiEventItemStanderd& Source)
+void TMidiEventItemCtrlChange::AssignShort(const TMidiEventItemShort& Source)
 {
-    TMidiEventItemShort::Assign(Source);
+    TMidiEventItemShort::AssignShort(Source);
     FCtrlNo = FTbl[1];
     FCtrlData = FTbl[2];
 }
@@ -137,9 +143,9 @@ bool TMidiEventItemProgramChange::SetData(TMidiFileStream& stm, int aStatus, int
     return result;
 }
 
-void TMidiEventItemProgramChange::Assign(const TMidiEventItemStanderd& Source)
+void TMidiEventItemProgramChange::AssignShort(const TMidiEventItemShort& Source)
 {
-    TMidiEventItemShort::Assign(Source);
+    TMidiEventItemShort::AssignShort(Source);
     FProgramNo = FTbl[1];
 }
 
@@ -157,9 +163,9 @@ bool TMidiEventItemPitchBend::SetData(TMidiFileStream& stm, int aStatus, int aTr
     return result;
 }
 
-void TMidiEventItemPitchBend::Assign(const TMidiEventItemStanderd& Source)
+void TMidiEventItemPitchBend::AssignShort(const TMidiEventItemShort& Source)
 {
-    TMidiEventItemShort::Assign(Source);
+    TMidiEventItemShort::AssignShort(Source);
     FMsb = FTbl[1];
     FLsb = FTbl[2];
 }

@@ -9,6 +9,8 @@
 class TMidiEventItemShort : public TMidiEventItemStanderd {
 public:
     void Assign(const TMidiEventItemStanderd& Source) override;
+    // Assign from a channel message: its six fields, then the base fields.
+    virtual void AssignShort(const TMidiEventItemShort& Source);
     bool SetData(TMidiFileStream& stm, int aStatus, int aTrack) override;
     void OutData() override;
     void DataConvert() override;
@@ -43,7 +45,7 @@ public:
 class TMidiEventItemCtrlChange : public TMidiEventItemShort {
 public:
     bool SetData(TMidiFileStream& stm, int aStatus, int aTrack) override;
-    void Assign(const TMidiEventItemStanderd& Source) override;
+    void AssignShort(const TMidiEventItemShort& Source) override;
     void PutData() override;
 
     int FCtrlNo = 0;
@@ -53,7 +55,7 @@ public:
 class TMidiEventItemProgramChange : public TMidiEventItemShort {
 public:
     bool SetData(TMidiFileStream& stm, int aStatus, int aTrack) override;
-    void Assign(const TMidiEventItemStanderd& Source) override;
+    void AssignShort(const TMidiEventItemShort& Source) override;
     void PutData() override;
 
     int FProgramNo = 0;
@@ -62,7 +64,7 @@ public:
 class TMidiEventItemPitchBend : public TMidiEventItemShort {
 public:
     bool SetData(TMidiFileStream& stm, int aStatus, int aTrack) override;
-    void Assign(const TMidiEventItemStanderd& Source) override;
+    void AssignShort(const TMidiEventItemShort& Source) override;
     void PutData() override;
 
     int FMsb = 0;  // first data byte

@@ -36,16 +36,6 @@ void TMidiFileStream::SaveToFile(const std::string& FileName) const
         throw EMidiFileError("Cannot write file " + FileName);
 }
 
-int TMidiFileStream::ReadByte()
-{
-    --FCnt;
-    if (FPos >= FData.size()) {
-        FPastEnd = true;
-        return 0;
-    }
-    return FData[FPos++];
-}
-
 void TMidiFileStream::Skip(int64_t n)
 {
     if (n <= 0)
@@ -71,23 +61,6 @@ int TMidiFileStream::GetInt(int Cnt)
     for (int i = 0; i < Cnt; ++i)
         v = (v << 8) | static_cast<uint32_t>(ReadByte());
     return static_cast<int32_t>(v);
-}
-
-int TMidiFileStream::GetDelt()
-{
-    // Base-128 digits, most significant first, bit 7 set on all but the last.
-    // A quantity that runs off the end of the data ends there.
-    uint32_t v = 0;
-    for (;;) {
-        const int b = ReadByte();
-        if (FPastEnd)
-            break;
-        v = (v << 7) | static_cast<uint32_t>(b & 0x7F);
-        if ((b & 0x80) == 0)
-            break;
-    }
-    // More than four digits is not a valid quantity; keep it non-negative.
-    return static_cast<int>(v & 0x7FFFFFFF);
 }
 
 std::string TMidiFileStream::GetLenStr()

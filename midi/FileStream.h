@@ -31,7 +31,22 @@ public:
 
     std::string GetStr(int Cnt);
     int GetInt(int Cnt);
-    int GetDelt();
+    int GetDelt()
+    {
+        // Base-128 digits, most significant first, bit 7 set on all but the
+        // last. A quantity that runs off the end of the data ends there.
+        uint32_t v = 0;
+        for (;;) {
+            const int b = ReadByte();
+            if (FPastEnd)
+                break;
+            v = (v << 7) | static_cast<uint32_t>(b & 0x7F);
+            if ((b & 0x80) == 0)
+                break;
+        }
+        // More than four digits is not a valid quantity; keep it non-negative.
+        return static_cast<int>(v & 0x7FFFFFFF);
+    }
     std::string GetLenStr();
     std::string GetLenStrPlus();
     int GetLenInt();
@@ -45,7 +60,15 @@ public:
     void BackBuf();
 
     // One byte; 0 past the end of the data.
-    int ReadByte();
+    int ReadByte()
+    {
+        --FCnt;
+        if (FPos >= FData.size()) {
+            FPastEnd = true;
+            return 0;
+        }
+        return FData[FPos++];
+    }
     // Moves the position forward by n bytes, at most to the end of the data.
     void Skip(int64_t n);
 

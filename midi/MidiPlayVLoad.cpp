@@ -1,5 +1,6 @@
 // Reading a Standard MIDI File into the song, and the timing map: the beat
 // grid and the milliseconds of every event.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -38,6 +39,21 @@ int ClampInt(int64_t v)
     if (v < std::numeric_limits<int>::min())
         return std::numeric_limits<int>::min();
     return static_cast<int>(v);
+}
+
+// R(Ticks x f): the product formed exactly from the 32-bit factor, brought
+// to the nearest integer, ties to the even one.
+int64_t RoundProduct(int64_t Ticks, float f)
+{
+    // Below 2^29 ticks the product of the tick count and a 24-bit mantissa
+    // fits a double exactly; adding and taking away 2^52 rounds it to the
+    // nearest integer in the default rounding mode (ties to even).
+    if (Ticks >= 0 && Ticks < (int64_t{1} << 29) && f >= 0) {
+        const double x = static_cast<double>(Ticks) * static_cast<double>(f);
+        if (x < 0x1p52)
+            return static_cast<int64_t>((x + 0x1p52) - 0x1p52);
+    }
+    return RoundMs(static_cast<long double>(Ticks) * f);
 }
 
 // Milliseconds per tick of a tempo, as the timing map holds it.
@@ -91,15 +107,22 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
     } catch (const EMidiFileError& e) {
         throw EMidiFileError(FileName + ": " + e.what());
     }
+    // Room for an event every three bytes; the spare is given back at the end.
+    FEvents->Reserve(static_cast<int>(stm->Size() / 3));
     for (int track = 0; track < FTrackCnt; ++track)
         ReadTrack(*stm, track);
     stm.reset();
 
     if (FEvents->Count() == 0)
         throw EMidiFileError(FileName + ": the file holds no MIDI events");
-    FEvents->Sort();
-    FDeltaLast = FEvents->Items(FEvents->Count() - 1)->FDelta;
-
+    // The tick of the last event once sorted is the largest tick. The beat
+    // grid is appended after every event of the file, so one sort puts each
+    // beat position after the file's events of its tick, as sorting before
+    // and after making the grid would.
+    FDeltaLast = 0;
+    for (const TMidiEventItemStanderd* e : *FEvents)
+        if (e->FDelta > FDeltaLast)
+            FDeltaLast = e->FDelta;
     try {
         MakeVibrants();
     } catch (const EMidiFileError& e) {
@@ -107,10 +130,7 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
         throw EMidiFileError(FileName + ": " + e.what());
     }
     FEvents->Sort();
-    CalcMs();
-
-    for (int i = 0; i < FEvents->Count(); ++i)
-        FEvents->Items(i)->FIndex = i;
+    CalcMs();  // also numbers the events by their place in the list
     FMsLast = FEvents->Items(FEvents->Count() - 1)->FMs;
     FMsMarkerLast = 0;
     if (FKaraokeMode) {
@@ -182,6 +202,11 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
     const int n = stm.GetInt(4);
     FEndFlag = n == 0;
     stm.SetCount(n);
+    // Room for the events the chunk can hold at three bytes each; bounded by
+    // the data actually there, never by the length the file claims.
+    const int64_t room = std::min<int64_t>(n, static_cast<int64_t>(stm.Size() - stm.Position())) / 3;
+    if (room > 0)
+        track->Items().Reserve(static_cast<int>(room));
 
     int64_t tick = 0;
     int index = 0;
@@ -219,20 +244,20 @@ void TMidiPlayV::MakeVibrants()
         throw EMidiFileError("the song is too long for its division (" + std::to_string(beats) +
                              " quarter notes)");
     FVibrants->Reserve(static_cast<int>(beats));
-    FEvents->Reserve(FEvents->Count() + static_cast<int>(beats));
+    if (FEvents->Count() + beats > FEvents->Capacity())
+        FEvents->Reserve(static_cast<int>(FEvents->Count() + beats + FEvents->Count() / 8));
     int beat = 0;
     int measure = 0;
     for (int64_t d = 0; d < FDeltaLast; d += FDivision) {
         const auto* ts = static_cast<const TMidiEventItemRhythm*>(FRhythms->DeltaOf(static_cast<int>(d)));
         const int bunshi = ts != nullptr ? ts->FBunshi : 4;  // no time signature: 4/4
-        auto owned = std::make_unique<TMidiEventItemVibrant>();
-        owned->FOwner = FEvents.get();
-        owned->FDelta = static_cast<int>(d);
-        owned->FRhythm = beat;
-        owned->FVibrant = measure;
-        owned->FMode = emNon;
-        TMidiEventItemVibrant* vibrant = owned.get();
-        FEvents->Add(owned.release());
+        TMidiEventItemVibrant* vibrant = FEvents->NewItem<TMidiEventItemVibrant>();
+        vibrant->FOwner = FEvents.get();
+        vibrant->FDelta = static_cast<int>(d);
+        vibrant->FRhythm = beat;
+        vibrant->FVibrant = measure;
+        vibrant->FMode = emNon;
+        FEvents->Add(vibrant);
         FVibrants->Add(vibrant);
         if (beat + 1 < bunshi) {
             ++beat;
@@ -248,15 +273,17 @@ void TMidiPlayV::CalcMs()
     float f = static_cast<float>((1.0L / FDivision) * DefaultTempo / 1000);
     int64_t sum = 0;
     int64_t last = 0;
+    int index = 0;
     for (TMidiEventItemStanderd* e : *FEvents) {
         if (e->FMode == emTempo) {
-            sum += RoundMs(static_cast<long double>(e->FDelta - last) * f);
+            sum += RoundProduct(e->FDelta - last, f);
             last = e->FDelta;
             e->FMs = ClampInt(sum);
             const auto* tempo = dynamic_cast<const TMidiEventItemLong*>(e);
             f = MsPerTick(tempo != nullptr ? tempo->DataBytes(0, 3) : DefaultTempo, FDivision);
         }
-        e->FMs = ClampInt(RoundMs(static_cast<long double>(e->FDelta - last) * f) + sum);
+        e->FMs = ClampInt(RoundProduct(e->FDelta - last, f) + sum);
+        e->FIndex = index++;
     }
 }
 
