@@ -1,5 +1,6 @@
 // Program entry: the window mode application, the game window, the event loop.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -8,7 +9,22 @@
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+bool set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
 int main() {
+    // Without a display the video layer may fall back to an invisible offscreen surface;
+    // a game nobody can see is no use, so say so and stop.
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "quillmarsh: cannot open the game window: no display (DISPLAY is not set)\n");
+        return 1;
+    }
     auto& app = tk::Application::instance();
     try {
         app.initialize(tk::Application::Mode::Window);
