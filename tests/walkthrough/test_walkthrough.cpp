@@ -41,7 +41,7 @@ const std::vector<RouteStep>& route() {
         {1, 317, Dir::Right, Walk::Keys, 3, "ppl1_1", 1, {}, 2, 5, 1},    // the pipe handed over from the item list
         {1, 453, Dir::Right, Walk::Mouse, 2, "ppl1_2", 0, {1}, 0, 0, 2},  // demo2
         {2, 142, Dir::Right, Walk::Keys, 4, "obj2_5", 0, {}, 31, 1, 2},
-        {2, 576, Dir::Right, Walk::Mouse, 2, "ppl2_4", 0, {1}, 10, 2, 2},
+        {2, 576, Dir::Right, Walk::Mouse, 2, "ppl2_4", 0, {3, 1}, 10, 2, 2},  // the bag, then water
         {2, 108, Dir::Right, Walk::Keys, 3, "obj2_3", 0, {}, 10, 3, 2},
         {2, 368, Dir::Right, Walk::Keys, 3, "obj2_2", 0, {}, 6, 1, 2},
         {2, 64, Dir::Right, Walk::Mouse, 3, "ppl2_1", 0, {}, 11, 1, 2},

@@ -70,20 +70,22 @@ key() {
   sleep 0.8
 }
 
-# place, flags, actor x, facing: stand in reach of a slot and look at it ("1").
+# shot, place, flags, actor x, facing: stand in reach of a slot and look at it ("1").
 places=(
-  "1|flag2=0.|317|actor_r"
-  "2|flag31=1.flag10=0.flag6=0.|368|actor_r"
-  "3|flag6=1.|60|actor_r"
-  "4|flag6=1.|418|actor_r"
-  "5|flag17=0.|356|actor_r"
-  "6|flag28=0.|324|actor_r"
+  "place1|1|flag2=0.|317|actor_r"
+  "place1_way_open|1|flag2=5.|320|actor_r"
+  "place2|2|flag31=1.flag10=0.flag6=0.|368|actor_r"
+  "place3|3|flag6=1.|60|actor_r"
+  "place4|4|flag6=1.|418|actor_r"
+  "place5|5|flag17=0.|362|actor_r"
+  "place6|6|flag28=0.|324|actor_r"
+  "place6_neighbour|6|flag28=1.|320|actor_r"
 )
 for p in "${places[@]}"; do
-  IFS='|' read -r no flags x dir <<<"$p"
+  IFS='|' read -r name no flags x dir <<<"$p"
   start_game "${flags}place${no}.actorx${x}.${dir}actor_graphic=actor1.winx18.winy390.endcl"
   key 1
-  shot "place${no}"
+  shot "$name"
   stop_game
 done
 
