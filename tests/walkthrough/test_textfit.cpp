@@ -5,7 +5,9 @@
 //   after a "「";
 // - as an action caption (the first display line between two ideographic spaces, Tahoma
 //   13, from Left 112) when it is the first line an action command prints, and in the
-//   older rows of the rack (Tahoma 11 at Lefts 96, 79, 62).
+//   older rows of the rack (Tahoma 11 at Lefts 96, 79, 62);
+// - as the entries of a choice (PGothic 13 in a label 240 wide, "　k." before the
+//   caption; the choice layout places five labels).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +30,8 @@ constexpr int kMeswinWidth = 595;
 constexpr int kMeswinHeight = 69;
 constexpr int kCaptionLeft = 112;
 constexpr int kRackLefts[] = {96, 79, 62};
+constexpr int kChoiceWidth = 240;
+constexpr size_t kChoiceLabels = 5;
 
 struct WinPos {
     int x, y;
@@ -105,8 +109,16 @@ TEST_P(ScriptText, FitsWhereTheGameShowsIt) {
         const int n = static_cast<int>(i) + 1;
         const LineInfo& li = s.info[i];
         applyWindowMoves(s.script.lines[i], pos);
-        if (li.kind != LineKind::Text || li.text.empty()) continue;
         const std::string where = s.script.name + " line " + std::to_string(n) + ": " + s.script.lines[i];
+        if (li.kind == LineKind::Choice) {
+            EXPECT_LE(li.captions.size(), kChoiceLabels) << where << "\n  only five choice labels are laid out";
+            for (size_t k = 0; k < li.captions.size(); ++k) {
+                const std::u16string entry = u"　" + tk::fromUtf8(std::to_string(k + 1) + ".") + tk::fromUtf8(li.captions[k]);
+                const int w = tk::font::lineWidth(tk::FontFace::PGothic, 13, entry);
+                EXPECT_LE(w, kChoiceWidth) << where << "\n  choice " << k + 1 << " is " << w << " px wide";
+            }
+        }
+        if (li.kind != LineKind::Text || li.text.empty()) continue;
 
         if (captions.count(n)) {
             const std::u16string text = u"　" + tk::fromUtf8(li.text.front()) + u"　";
