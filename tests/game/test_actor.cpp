@@ -67,6 +67,7 @@ TEST_P(Bounds, StepOverABoundStandsOnIt) {
     const BoundCase& c = GetParam();
     writeActorFrames();
     TForm1& f = startAction(2, c.startX, c.key == tk::key::Right ? "l" : "r");
+    EXPECT_EQ(f.actor->left(), c.startX);
     keyDown(c.key);
     tick();
     EXPECT_EQ(f.actor_x, c.endX);
