@@ -16,11 +16,7 @@ void placeSlot(TForm1& form, const std::string& slotName, std::u16string_view fi
         }
     } else {
         form.ImagefromRS(slotName, filename, "bmp");
-        slot.setAutoSize(true);
-        if (const tk::Picture* p = slot.picture()) {
-            slot.setWidth(p->width());
-            slot.setHeight(p->height());
-        }
+        slot.setAutoSize(true);  // takes the picture's size again after being a hot spot
     }
     slot.setLeft(x + form.Bg->left());
     slot.setTop(y + form.Bg->top());
