@@ -89,6 +89,24 @@ for p in "${places[@]}"; do
   stop_game
 done
 
+# A choice of five over the carriage: talk to the train attendant, read two lines.
+start_game "flag31=1.place2.actorx576.actor_ractor_graphic=actor1.winx18.winy390.endcl"
+key 2
+key Return
+key Return
+sleep 0.5
+shot "place2_choice"
+stop_game
+
+# The item list (I) and item-use mode after clicking its first entry.
+start_game "getitem1.getitem7.flag2=3.place1.actorx317.actor_ractor_graphic=actor1.winx18.winy390.endcl"
+key i
+shot "place1_item_list"
+xdotool mousemove --window "$win" 100 353 click 1
+sleep 0.8
+shot "place1_item_use"
+stop_game
+
 # The built-in story: the opening narration over bg100, then bg101 with ナギ's portrait.
 start_game
 shot "demo1_bg100"
