@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,28 @@ const std::vector<RouteStep>& route() {
         {6, 204, Dir::Right, Walk::Keys, 2, "ppl6_1", 0, {}, 28, 1, 6},
         {6, 320, Dir::Right, Walk::Keys, 2, "ppl6_3", 0, {}, 0, 0, 0},    // demo7, then "gameover"
     };
+    return steps;
+}
+
+// The same route with the side paths of ROUTE.md: ナギ's scarf taken in the carriage and
+// handed back in the station from the item list, a coin knocked out of the broken
+// telephone and used on the other one, and a rest on the bench that the ending remembers.
+std::vector<RouteStep> routeWithSidePaths() {
+    std::vector<RouteStep> steps = route();
+    auto at = [&](const char* script) {
+        auto it = steps.begin();
+        while (it != steps.end() && std::string(it->script) != script) ++it;
+        if (it == steps.end()) throw std::logic_error(std::string("no route step for ") + script);
+        return it;
+    };
+    steps.insert(at("obj3_1"), {3, 60, Dir::Right, Walk::Keys, 3, "obj3_4", 0, {}, 21, 1, 3});
+    steps.insert(at("ppl4_2"), {4, 250, Dir::Right, Walk::Mouse, 3, "ppl4_1", 8, {}, 21, 2, 4});
+    steps.insert(at("obj4_2"), {4, 166, Dir::Right, Walk::Keys, 4, "obj4_3", 0, {}, 19, 1, 4});
+    const auto phone = at("obj4_2");  // the coin instead of the telephone card
+    phone->item = 7;
+    phone->flagNo = 19;
+    phone->flagValue = 2;
+    steps.insert(at("obj5_2"), {5, 485, Dir::Right, Walk::Mouse, 3, "obj5_1", 0, {}, 18, 1, 5});
     return steps;
 }
 
@@ -194,21 +217,23 @@ protected:
         observe();
     }
 
-    std::set<std::string> scripts_;
-    std::set<int> places_;
+    // Plays the story from its first line along `steps`; it must end in "gameover" after
+    // every demo script and every place, without an error on the way.
+    void play(const std::vector<RouteStep>& steps);
 
 private:
+    std::set<std::string> scripts_;
+    std::set<int> places_;
     int advances_ = 0, choices_ = 0, actions_ = 0;
 };
 
-TEST_F(Walkthrough, PlaysTheBuiltInStoryFromTheFirstLineToGameOver) {
+void Walkthrough::play(const std::vector<RouteStep>& steps) {
     start();
     observe();
     ASSERT_EQ(u8(form().mesdemo), "demo1");
     advanceUntilActionMode();
     ASSERT_TRUE(errors().empty()) << errors().front();
 
-    const auto& steps = route();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const RouteStep& s = steps[i];
         SCOPED_TRACE("route step " + std::to_string(i + 1) + " (" + s.script + ")");
@@ -241,6 +266,10 @@ TEST_F(Walkthrough, PlaysTheBuiltInStoryFromTheFirstLineToGameOver) {
     }
     EXPECT_EQ(places_, (std::set<int>{1, 2, 3, 4, 5, 6}));
 }
+
+TEST_F(Walkthrough, PlaysTheBuiltInStoryFromTheFirstLineToGameOver) { play(route()); }
+
+TEST_F(Walkthrough, TakesTheSidePathsOnTheWay) { play(routeWithSidePaths()); }
 
 }  // namespace
 }  // namespace qmtest
