@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 void TMidiFileStream::LoadFromFile(const std::string& FileName)
@@ -10,6 +11,11 @@ void TMidiFileStream::LoadFromFile(const std::string& FileName)
     if (!in)
         throw EMidiFileError("Cannot open file " + FileName + ": " + std::strerror(errno));
     std::vector<uint8_t> data;
+    // A regular file tells its size; the pieces below still decide how much is read.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(FileName, ec);
+    if (!ec && size < static_cast<uintmax_t>(MaxFileSize))
+        data.reserve(static_cast<size_t>(size) + 1);
     // Read in pieces: the size of a special file cannot be trusted.
     constexpr size_t piece = 1 << 16;
     while (in) {

@@ -113,16 +113,14 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
         ReadTrack(*stm, track);
     stm.reset();
 
-    if (FEvents->Count() == 0)
+    if (FEvents->Count() == 0) {
+        ClearSong();
         throw EMidiFileError(FileName + ": the file holds no MIDI events");
-    // The tick of the last event once sorted is the largest tick. The beat
-    // grid is appended after every event of the file, so one sort puts each
-    // beat position after the file's events of its tick, as sorting before
-    // and after making the grid would.
-    FDeltaLast = 0;
-    for (const TMidiEventItemStanderd* e : *FEvents)
-        if (e->FDelta > FDeltaLast)
-            FDeltaLast = e->FDelta;
+    }
+    // FDeltaLast, the tick of the last event once sorted, is the largest tick
+    // read. The beat grid is appended after every event of the file, so one
+    // sort puts each beat position after the file's events of its tick, as
+    // sorting before and after making the grid would.
     try {
         MakeVibrants();
     } catch (const EMidiFileError& e) {
@@ -225,6 +223,8 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
                 status = previous;
             }
             FEndFlag = FEvents->AddStatus(stm, aTrack, index, status, static_cast<int>(tick));
+            if (tick > FDeltaLast)
+                FDeltaLast = static_cast<int>(tick);
             ++index;
             previous = status;
             // A read past the end of the data ends the track.
