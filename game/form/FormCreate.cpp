@@ -1,8 +1,10 @@
 // Start-up and the end of the game.
+#include <exception>
 #include <filesystem>
 
 #include "game/Unit1.h"
 #include "midi/MidiPlayV.h"
+#include "toolkit/Application.h"
 
 void TForm1::FormCreate() {
     // The toolkit's window is fixed in size and offers no maximize, and it always
@@ -11,8 +13,13 @@ void TForm1::FormCreate() {
     balloon_time = 0;
     for (int k = 1; k <= 4; ++k) labelNamed("act_caption" + std::to_string(k)).setCaption(u"");
     menumode = false;
-    // Lists the outputs only; nothing is opened, so no sound device is needed.
-    FMidi = std::make_unique<TMidiPlayV>();
+    // Lists the outputs only; nothing is opened, so no sound device is needed. The game
+    // does not play through it, so a component that cannot be made does not stop the game.
+    try {
+        FMidi = std::make_unique<TMidiPlayV>();
+    } catch (const std::exception& e) {
+        tk::Application::instance().showError(e.what());
+    }
     std::error_code ec;
     if (std::filesystem::exists("files/save.dat", ec))
         showtitle();
