@@ -1,20 +1,12 @@
 #include "game/scenario/PageScan.h"
 
 #include "game/form/Convert.h"
+#include "game/scenario/Step.h"
 #include "game/scenario/TextOps.h"
 #include "toolkit/Error.h"
 
 namespace scenario {
 namespace {
-
-bool holds(int field, char16_t op, int v) {
-    switch (op) {
-        case u'=': return field == v;
-        case u'<': return field < v;
-        case u'>': return field > v;
-        default: return false;
-    }
-}
 
 bool isOp(char16_t c) { return c == u'=' || c == u'<' || c == u'>'; }
 
@@ -42,7 +34,7 @@ PageScanResult scanPages(const std::vector<std::u16string>& lines, int c, int st
             } else if (startsWith(line, u"page_story")) {
                 if (line.size() > 10 && isOp(line[10])) op = line[10];
                 const int v = strtoint(mid(line, 11, npos));
-                if (holds(story, op, v)) r.start = n;
+                if (compare(story, op, v)) r.start = n;
             } else if (startsWith(line, u"page_flag")) {
                 std::u16string t = line;
                 int k = 0;
@@ -54,7 +46,7 @@ PageScanResult scanPages(const std::vector<std::u16string>& lines, int c, int st
                     t.erase(0, q + 1);
                 }
                 const int v = strtoint(t);
-                if (k >= 1 && k <= 50 && holds(flag[static_cast<std::size_t>(k)], op, v)) r.start = n;
+                if (validFlag(k) && compare(flag[static_cast<std::size_t>(k)], op, v)) r.start = n;
             } else if (startsWith(line, u"page_item=")) {
                 const int v = strtoint(mid(line, 10, npos));
                 if (equipitem == v) r.start = n;

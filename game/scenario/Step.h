@@ -30,7 +30,7 @@ bool inlineCommands(TForm1& f, Step& s);
 // The end markers after the line has been worked through (EndMarkers.cpp).
 void endMarkers(TForm1& f, Step& s);
 
-// Shared by jumps and the flag command.
+// Shared by the jumps and the page lines.
 bool compare(int field, char16_t op, int v);
 // A flag number the game holds.
 inline bool validFlag(int k) { return k >= 1 && k <= 50; }
