@@ -78,6 +78,7 @@ places=(
   "place3|3|flag6=1.|60|actor_r"
   "place4|4|flag6=1.|418|actor_r"
   "place5|5|flag17=0.|362|actor_r"
+  "place5_behind_lamp|5|flag17=0.|596|actor_l"
   "place6|6|flag28=0.|324|actor_r"
   "place6_neighbour|6|flag28=1.|320|actor_r"
 )
