@@ -62,7 +62,7 @@ const std::vector<RouteStep>& route() {
 
 // The same route with the side paths of ROUTE.md: ナギ's scarf taken in the carriage and
 // handed back in the station from the item list, a coin knocked out of the broken
-// telephone and used on the other one, and a rest on the bench that the ending remembers.
+// telephone and used on the other one, and a rest on the bench.
 std::vector<RouteStep> routeWithSidePaths() {
     std::vector<RouteStep> steps = route();
     auto at = [&](const char* script) {
@@ -228,6 +228,8 @@ private:
 };
 
 void Walkthrough::play(const std::vector<RouteStep>& steps) {
+    ASSERT_FALSE(std::filesystem::exists("text")) << "the built-in scripts only";
+    ASSERT_FALSE(std::filesystem::exists("files/save.dat"));
     start();
     observe();
     ASSERT_EQ(u8(form().mesdemo), "demo1");
