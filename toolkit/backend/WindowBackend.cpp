@@ -106,7 +106,11 @@ private:
         window_ = SDL_CreateWindow(toUtf8(form.caption()).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    form.clientWidth(), form.clientHeight(), SDL_WINDOW_HIDDEN);
         if (!window_) throw Error(std::string("ウィンドウを作れません: ") + SDL_GetError());
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        // Without a display (the offscreen driver) there is no GPU to ask for.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool displayless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        if (displayless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // no GL behind the surface
+        if (!displayless) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) throw Error(std::string("描画を始められません: ") + SDL_GetError());
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
