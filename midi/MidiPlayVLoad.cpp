@@ -107,8 +107,9 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
     } catch (const EMidiFileError& e) {
         throw EMidiFileError(FileName + ": " + e.what());
     }
-    // Room for an event every three bytes; the spare is given back at the end.
-    FEvents->Reserve(static_cast<int>(stm->Size() / 3));
+    // Room for an event every three bytes (up to four million; a larger song
+    // grows the list as it goes); the spare is given back at the end.
+    FEvents->Reserve(static_cast<int>(std::min<size_t>(stm->Size() / 3, 4u << 20)));
     for (int track = 0; track < FTrackCnt; ++track)
         ReadTrack(*stm, track);
     stm.reset();
@@ -204,7 +205,7 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
     // the data actually there, never by the length the file claims.
     const int64_t room = std::min<int64_t>(n, static_cast<int64_t>(stm.Size() - stm.Position())) / 3;
     if (room > 0)
-        track->Items().Reserve(static_cast<int>(room));
+        track->Items().Reserve(static_cast<int>(std::min<int64_t>(room, 4 << 20)));
 
     int64_t tick = 0;
     int index = 0;
