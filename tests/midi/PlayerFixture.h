@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -73,8 +76,9 @@ inline std::vector<uint8_t> SmfBytes(int Division, const std::vector<TSmfTrackBy
     return out;
 }
 
+// Each test process writes its own files: the tests run in parallel.
 inline std::string WriteTempFile(const std::vector<uint8_t>& Bytes, const std::string& Name) {
-    const std::string path = testing::TempDir() + Name;
+    const std::string path = testing::TempDir() + std::to_string(::getpid()) + "_" + Name;
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
     return path;
@@ -96,7 +100,10 @@ protected:
         Midi->Open();
     }
     void Load(const std::vector<uint8_t>& Bytes) {
-        ASSERT_TRUE(Midi->LoadFromFile(WriteTempFile(Bytes, "midi_a_song.mid")));
+        const std::string path = WriteTempFile(Bytes, "midi_a_song.mid");
+        const bool loaded = Midi->LoadFromFile(path);
+        std::remove(path.c_str());
+        ASSERT_TRUE(loaded);
     }
     // Plays from the current position and runs the timer for Ms of clock time.
     void PlayFor(uint32_t Ms) {
