@@ -53,12 +53,17 @@ private:
         }
         synth_ = new_fluid_synth(settings_);
         if (!synth_) return;
-        if (fluid_synth_sfload(synth_, QM_SOUNDFONT, 1) == FLUID_FAILED) {
-            std::fprintf(stderr, "quillmarsh: soundfont %s not found, the music is silent\n", QM_SOUNDFONT);
+        // The device first: without one there is no point in loading the soundfont.
+        driver_ = new_fluid_audio_driver(settings_, synth_);
+        if (!driver_) {
+            std::fprintf(stderr, "quillmarsh: no sound device, the music is silent\n");
             return;
         }
-        driver_ = new_fluid_audio_driver(settings_, synth_);
-        if (!driver_) std::fprintf(stderr, "quillmarsh: no sound device, the music is silent\n");
+        if (fluid_synth_sfload(synth_, QM_SOUNDFONT, 1) == FLUID_FAILED) {
+            std::fprintf(stderr, "quillmarsh: soundfont %s not found, the music is silent\n", QM_SOUNDFONT);
+            delete_fluid_audio_driver(driver_);
+            driver_ = nullptr;
+        }
     }
 
     fluid_settings_t* settings_ = nullptr;
