@@ -21,8 +21,13 @@ void TForm1::cmdbutton1() {
         com_basic(1);
     else if (bamen == u"menu")
         savemode();
-    else if (bamen == u"itemuse")
-        com_basic(3);  // use the item in hand on what is in reach: reaching out with it
+    else if (bamen == u"itemuse") {
+        // Use the item in hand on what is in reach: reaching out with it. This leaves the
+        // item list for good, as putting the item away does, so the list does not come
+        // back at the end of a later scene.
+        pastcommand.clear();
+        com_basic(3);
+    }
     else if (bamen == u"title")
         gamestart();
 }

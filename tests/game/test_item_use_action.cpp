@@ -29,6 +29,7 @@ TEST_F(ItemUseAction, ButtonOneUsesTheItemOnWhatIsInReach) {
     EXPECT_EQ(u8(label("act_caption1").caption()), "　受け取ってくれた。　");
     EXPECT_EQ(f.item[1], 101);
     EXPECT_EQ(f.item[2], 0);
+    EXPECT_EQ(u8(f.pastcommand), "");
     EXPECT_TRUE(errors().empty());
 }
 
