@@ -1,5 +1,6 @@
 // The player character: its walking frames, the walking bounds, and walking toward the
 // pointer while a mouse button is held over the scene.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,9 @@ TEST_P(Bounds, StepOverABoundStandsOnIt) {
     const BoundCase& c = GetParam();
     writeActorFrames();
     TForm1& f = startAction(2, c.startX, c.key == tk::key::Right ? "l" : "r");
-    EXPECT_EQ(f.actor->left(), c.startX);
+    // The window keeps control positions within 2^24 pixels of its origin.
+    EXPECT_EQ(f.actor->left(), std::clamp(c.startX, -(1 << 24), 1 << 24));
+    app().render();  // drawing a far-off control must not overflow
     keyDown(c.key);
     tick();
     EXPECT_EQ(f.actor_x, c.endX);

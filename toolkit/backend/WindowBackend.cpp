@@ -28,6 +28,15 @@ public:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             throw Error(std::string("ウィンドウを開けません: ") + SDL_GetError());
         }
+        // When no display answers, SDL falls back to a driver that draws nowhere; a game
+        // running unseen is no use, so that counts as no display unless asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        const bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        if (unseen && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw Error("ウィンドウを開けません: 画面に接続できません");
+        }
     }
 
     ~WindowBackend() override {
