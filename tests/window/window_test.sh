@@ -8,11 +8,10 @@ repo=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
-xvfb_pid=""
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -23,16 +22,8 @@ cp "$repo"/files/*.jpg "$work/files/" 2>/dev/null || true
 printf '%s\r\n' "// window test" "bg000winx24.winy370.一行目の文章です。" "二行目の文章がここに出ます。" \
   | iconv -f UTF-8 -t CP932 > "$work/text/demo1.txt"
 
-# A free display number.
-display=""
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$repo/scripts/xvfb.sh"
+start_xvfb 91 140
 
 cd "$work"
 SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &

@@ -12,21 +12,18 @@ game=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
 
 work=$(mktemp -d)
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
+cleanup() {
+  for p in "${pids[@]}" ${XVFB_PID:-}; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
 trap cleanup EXIT
 
 mkdir -p "$work/text" "$work/files"
 cp "$repo"/files/*.jpg "$work/files/"
 printf 'place1.actorx200.actor_ractor_graphic=actor1.endcl\r\n' > "$work/text/demo1.txt"
 
-display=""
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$repo/scripts/xvfb.sh"
+start_xvfb 191 240
 
 cd "$work"
 SDL_AUDIODRIVER=dummy "$game" >/dev/null 2>&1 &
