@@ -45,6 +45,8 @@ void TForm1::itemuseon() {
     bamen = u"itemuse";
     showcommand();
     showplace();
+    // The player stays in view: button 1 uses the item on what stands in reach.
+    showactor();
     nowcommand.clear();
 }
 

@@ -22,6 +22,8 @@ TEST_F(ItemUseAction, ButtonOneUsesTheItemOnWhatIsInReach) {
     clickOn(label("Select2"));
     ASSERT_EQ(u8(f.bamen), "itemuse");
     EXPECT_EQ(u8(label("Com1").caption()), "1:使う");
+    ASSERT_NE(f.actor->picture(), nullptr) << "the player stays in view";
+    EXPECT_EQ(f.actor->left(), 317);
 
     clickOn(label("Com1"));
     EXPECT_EQ(u8(f.bamen), "koudou");
