@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/Unit1.h"
+#include "game/menu/SaveFile.h"
 
 namespace {
 
@@ -124,6 +125,14 @@ void TForm1::selectdecide(int i) {
         if (i == select[1]) {
             std::error_code ec;
             if (std::filesystem::exists("files/save.dat", ec)) {
+                // A damaged save file is refused while the menu is still open, so the
+                // player stays in the menu with the game as it was.
+                try {
+                    qm::savefile::parse(qm::savefile::readHead(qm::savefile::kPath), qm::savefile::kPath);
+                } catch (const std::exception&) {
+                    openmenu();
+                    throw;
+                }
                 closemenu();
                 loadgamefile();
             } else {

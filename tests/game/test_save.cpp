@@ -109,10 +109,12 @@ TEST_P(DamagedSave, ChangesNothingAndShowsAnError) {
     EXPECT_NE(errors().front().find("files/save.dat"), std::string::npos) << errors().front();
     EXPECT_NE(errors().front().find(c.says), std::string::npos) << errors().front();
     EXPECT_EQ(stateOf(f), before);
-    EXPECT_EQ(u8(f.bamen), "koudou");
-    // The game goes on.
-    key(tk::key::Escape);
+    // Still in the menu, with its two choices; the game goes on from there.
     EXPECT_EQ(u8(f.bamen), "menu");
+    EXPECT_EQ(u8(f.nowcommand), "menu");
+    EXPECT_TRUE(label("Select1").visible());
+    key(tk::key::Escape);
+    EXPECT_EQ(u8(f.bamen), "koudou");
 }
 
 INSTANTIATE_TEST_SUITE_P(
