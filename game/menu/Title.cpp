@@ -29,6 +29,7 @@ void hidebutton(TForm1& form, int n) {
 void TForm1::showtitle() {
     clearselect();
     ImagefromRS("Backimg", u"back", "jpg");
+    ImagefromRS("Bg", u"bg100", "jpg");  // the city at night, the story's first picture
     bamen = u"title";
     // Outside action mode and the menu the bar shows the buttons 1, 2 and 4 on top of
     // everything; the title wants 1 and 2 only, one above the other in the middle.
@@ -40,5 +41,7 @@ void TForm1::showtitle() {
     const int top = clientHeight() / 2 - kHeight - 2;
     placebutton(*this, 1, u"1:はじめから", left, top);
     placebutton(*this, 2, u"2:つづきから", left, top + kHeight + 4);
+    Meswin->setLeft(146);
+    Meswin->setTop(104);
     Meswin->setCaption(u"Quillmarsh\r\n\r\n記録した場面から続けることもできます。");
 }
