@@ -1,9 +1,10 @@
 // The cost of the frame tick in action mode, alone and with a full repaint of the
 // window, against the tick period itself (15.625 ms): the "pct_of_period" counter is the
-// share of one period, in percent, that the work takes in CPU time.
+// share of one period, in percent, that the work takes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -52,18 +53,19 @@ ActionModeGame& game() {
     return g;
 }
 
-void reportAgainstPeriod(benchmark::State& state) {
-    // CPU time per iteration divided by the period, in percent.
-    state.counters["pct_of_period"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * (tk::kTimerGranularityMs / 1000.0) / 100.0,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// The share of one tick period, in percent, that the measured work took on average.
+void reportAgainstPeriod(benchmark::State& state, std::chrono::steady_clock::duration spent) {
+    const double msPerIteration =
+        std::chrono::duration<double, std::milli>(spent).count() / static_cast<double>(state.iterations());
+    state.counters["pct_of_period"] = 100.0 * msPerIteration / tk::kTimerGranularityMs;
 }
 
 void BM_IdleTick(benchmark::State& state) {
     auto& app = tk::Application::instance();
     if (game().form().bamen != u"koudou") state.SkipWithError("not in action mode");
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) app.tick(1);
-    reportAgainstPeriod(state);
+    reportAgainstPeriod(state, std::chrono::steady_clock::now() - start);
 }
 BENCHMARK(BM_IdleTick);
 
@@ -74,6 +76,7 @@ void BM_WalkingTickWithFullRepaint(benchmark::State& state) {
     tk::Canvas canvas(f.clientWidth(), f.clientHeight());
     app.keyDown(tk::key::Right);
     int n = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         // Walk back and forth across the platform so that every tick changes the picture.
         if (++n % 100 == 0) {
@@ -85,9 +88,10 @@ void BM_WalkingTickWithFullRepaint(benchmark::State& state) {
         f.paint(canvas);
         benchmark::DoNotOptimize(canvas.pixels().data());
     }
+    const auto spent = std::chrono::steady_clock::now() - start;
     app.keyUp(tk::key::Right);
     app.keyUp(tk::key::Left);
-    reportAgainstPeriod(state);
+    reportAgainstPeriod(state, spent);
 }
 BENCHMARK(BM_WalkingTickWithFullRepaint);
 
