@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the game under Xvfb in a scratch folder with a two-line opening script,
 # checks the window's size and title, presses Enter and checks that the message
-# window now shows text.
+# window now shows the next line: text pixels, and not the ones shown before the key.
 set -euo pipefail
 game=$1
 repo=$2
@@ -44,7 +44,7 @@ import -window "$win" "$work/after.png"
 mkdir -p /tmp/quillmarsh-window-test && cp "$work"/*.png /tmp/quillmarsh-window-test/
 
 # The message window spans 24..618 x 370..438 on a black band: count bright pixels.
-/usr/bin/python3 "$here/text_pixels.py" "$work/after.png" 24 370 595 69
+/usr/bin/python3 "$here/text_pixels.py" "$work/after.png" 24 370 595 69 "$work/before.png"
 kill "$game_pid" 2>/dev/null || true
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
