@@ -27,7 +27,8 @@ public:
     void SaveToFile(const std::string& FileName) const;
 
     // Bytes still to be read in the current chunk; every read byte lowers it.
-    int FCnt = 0;
+    // Wide enough that a chunk length of up to 2^32 - 1 can count down past zero.
+    int64_t FCnt = 0;
 
     std::string GetStr(int Cnt);
     int GetInt(int Cnt);
@@ -55,7 +56,7 @@ public:
     void SetInt(int Cnt, int Value);
     int SetDelt(int Value);
 
-    void SetCount(int cnt) { FCnt = cnt; }
+    void SetCount(int64_t cnt) { FCnt = cnt; }
     bool CheckCount() const { return FCnt <= 0; }
     void BackBuf();
 

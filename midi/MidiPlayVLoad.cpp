@@ -198,7 +198,8 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
     FTracks->Add(owned.release());
     FTrack = track;
 
-    const int n = stm.GetInt(4);
+    // The chunk length is an unsigned 32-bit number.
+    const int64_t n = static_cast<uint32_t>(stm.GetInt(4));
     FEndFlag = n == 0;
     stm.SetCount(n);
     // Room for the events the chunk can hold at three bytes each; bounded by

@@ -184,6 +184,21 @@ TEST(FileReader, AHugeLengthReadsOnlyTheBytesThatExist)
     EXPECT_EQ(p->Events()[1]->DataToStr(), "FF 61 62 ");
 }
 
+TEST(FileReader, TrackLengthsPastTwoGigabytesReadOnlyTheBytesThatExist)
+{
+    // Two tracks claiming 2^31 and 2^32 - 1 bytes; the second chunk header is read
+    // while the first track's count has run far below zero.
+    Bytes first = {'M', 'T', 'r', 'k', 0x80, 0x00, 0x00, 0x00, 0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+    Bytes second = {'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x90, 0x3E, 0x40};
+    Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0x01, 0xE0};
+    file = Cat({file, first, second});
+    RecordedPlayer p;
+    ASSERT_TRUE(p.Load(file));
+    ASSERT_EQ(p->Tracks().Count(), 2);
+    EXPECT_EQ(p->Tracks()[0]->Items()[0]->DataToStr(), "90 3C 40");
+    EXPECT_EQ(p->Tracks()[1]->Items()[0]->DataToStr(), "90 3E 40");
+}
+
 struct BadFileCase {
     const char* What;
     Bytes Data;
