@@ -1,7 +1,7 @@
 // The item list: the inventory shown page by page in the eight choice labels, with a
 // page label and two arrows.
 #include "game/Unit1.h"
-#include "game/stage/Decimal.h"
+#include "game/form/Decimal.h"
 
 namespace {
 

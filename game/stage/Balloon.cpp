@@ -2,7 +2,7 @@
 #include <string>
 
 #include "game/Unit1.h"
-#include "game/stage/Decimal.h"
+#include "game/form/Decimal.h"
 
 namespace {
 

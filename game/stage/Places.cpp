@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game/Unit1.h"
-#include "game/stage/Decimal.h"
+#include "game/form/Decimal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Object and people slots: an image control placed in place coordinates and made active.
 #include "game/Unit1.h"
-#include "game/stage/Decimal.h"
+#include "game/form/Decimal.h"
 
 namespace {
 

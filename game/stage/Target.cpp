@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/Unit1.h"
-#include "game/stage/Decimal.h"
+#include "game/form/Decimal.h"
 
 void TForm1::com_basic(int comno) {
     mesdemo.clear();
