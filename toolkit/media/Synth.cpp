@@ -2,9 +2,8 @@
 
 #include <fluidsynth.h>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 namespace tk::media {
@@ -31,8 +30,17 @@ public:
     }
     fluid_synth_t* synth() const { return driver_ ? synth_ : nullptr; }
 
+    // A stopped player is kept until the audio thread is gone: the synthesizer walks its
+    // players' timers on that thread without a lock, so deleting one while it renders
+    // could pull a timer out from under it. A tune change retires one small player.
+    void retire(fluid_player_t* player) {
+        std::lock_guard<std::mutex> lock(retiredLock_);
+        retired_.push_back(player);
+    }
+
     ~Engine() {
         if (driver_) delete_fluid_audio_driver(driver_);
+        for (fluid_player_t* p : retired_) delete_fluid_player(p);
         if (synth_) delete_fluid_synth(synth_);
         if (settings_) delete_fluid_settings(settings_);
     }
@@ -69,6 +77,8 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;
+    std::mutex retiredLock_;
+    std::vector<fluid_player_t*> retired_;
 };
 
 class FluidVoice : public Voice {
@@ -99,11 +109,7 @@ private:
     void release() {
         if (!player_) return;
         fluid_player_stop(player_);
-        // The audio thread finishes the player on its next block; wait for that, briefly.
-        for (int i = 0; i < 20 && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        delete_fluid_player(player_);
+        Engine::get().retire(player_);
         player_ = nullptr;
         fluid_synth_all_notes_off(synth_, -1);
         fluid_synth_all_sounds_off(synth_, -1);
