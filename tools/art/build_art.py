@@ -19,12 +19,7 @@ The same sources always give the same bytes.
 import os
 import sys
 
-try:
-    import PIL  # noqa: F401  (the drawing modules below need Pillow)
-except ImportError:  # a python without Pillow first in PATH: use the system one
-    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    sys.exit("build_art: Pillow (python3-pil) is needed")
+import pillow  # noqa: F401,E402  (before the drawing modules, which need Pillow)
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))

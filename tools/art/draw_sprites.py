@@ -12,12 +12,8 @@ import math
 import os
 import sys
 
-try:
-    from PIL import Image
-except ImportError:
-    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    raise
+import pillow  # noqa: F401,E402  (before Pillow itself)
+from PIL import Image  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sprite  # noqa: E402

@@ -10,12 +10,8 @@ the player character and the front layer), as a 660 x 440 window.
 import os
 import sys
 
-try:
-    from PIL import Image, ImageDraw
-except ImportError:
-    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    raise
+import pillow  # noqa: F401,E402  (before Pillow itself)
+from PIL import Image, ImageDraw  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from catalog import BITMAP_PICTURES, JPEG_PICTURES  # noqa: E402

@@ -6,12 +6,8 @@ import sys
 import tempfile
 import unittest
 
-try:
-    from PIL import Image
-except ImportError:
-    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    raise
+import pillow  # noqa: F401,E402  (before Pillow itself)
+from PIL import Image  # noqa: E402
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
