@@ -85,6 +85,8 @@ public:
     TMidiEventExclusiveItems& Lyrics() { return *FLyrics; }
     int PlayIndex() const { return FPlayIndex.load(); }
     double PlaySpeed() const { return FPlaySpeed.load(); }
+    // Above 0 and at most 100; anything else (0, negative, not finite) throws
+    // std::invalid_argument and leaves the speed as it was.
     void SetPlaySpeed(double Value);
     int PlayMs() const { return FPlayMs.load(); }
     void SetPlayMs(int Value);
@@ -193,6 +195,8 @@ private:
 
     // seeking helpers
     int MsIndex(int ms);
+    // The first event of the tick of the event at Index.
+    int FirstIndexAtTick(int Index);
     int VibrantIndex(int aVibrant, int aRhythm);
     void ResetLoops();
     void SendConfigDiff(TMidiPortConfigs& Old, TMidiPortConfigs& New);
@@ -216,6 +220,9 @@ private:
     std::atomic<int> FPlayIndexOld{0};
     std::atomic<int> FPlayMs{0};
     std::atomic<int> FPlayDelta{0};
+    // The part of a millisecond the play clock has run but not yet counted
+    // (a speed such as 1.1 advances it by fractions); written by the step.
+    double FPlayMsCarry = 0.0;
     std::unique_ptr<TMidiDevices> FDevices;
     std::unique_ptr<TMidiLoops> FLoops;
     std::atomic<int> FLoopIndex{0};

@@ -1,9 +1,16 @@
 // Playback: the timer's step, the end of play, play speed and the metronome.
 #include <cmath>
+#include <cstdio>
+#include <stdexcept>
 
 #include "midi/EventItems.h"
 #include "midi/EventLong.h"
 #include "midi/MidiPlayV.h"
+
+namespace {
+// Past this a step of 5 ms would skip whole seconds of the song.
+constexpr double MaxPlaySpeed = 100.0;
+}  // namespace
 
 bool TMidiPlayV::Play() {
     std::unique_lock<std::mutex> lk(FControlLock, std::defer_lock);
@@ -31,7 +38,14 @@ bool TMidiPlayV::Stop() {
     }
 }
 
-void TMidiPlayV::SetPlaySpeed(double Value) { FPlaySpeed = Value != 0.0 ? Value : 1.0; }
+void TMidiPlayV::SetPlaySpeed(double Value) {
+    if (!std::isfinite(Value) || Value <= 0.0 || Value > MaxPlaySpeed) {
+        char text[96];
+        std::snprintf(text, sizeof text, "play speed %g refused: it must be above 0 and at most %g", Value, MaxPlaySpeed);
+        throw std::invalid_argument(text);
+    }
+    FPlaySpeed = Value;
+}
 
 void TMidiPlayV::SetInterval(int Value) {
     if (Value < 1 || Value > 100) return;
@@ -61,8 +75,12 @@ void TMidiPlayV::EndOfPlay() {
 }
 
 void TMidiPlayV::DoTimer(int Elapsed) {
-    // Rounded to the nearest integer, ties to even (the default rounding mode).
-    const int step = static_cast<int>(std::nearbyint(static_cast<double>(Elapsed) * FPlaySpeed.load()));
+    // The scaled lap is rounded to the nearest millisecond (ties to even) and
+    // what the rounding left out is carried to the next step, so that any
+    // speed keeps its exact rate however short the period.
+    const double scaled = static_cast<double>(Elapsed) * FPlaySpeed.load() + FPlayMsCarry;
+    const int step = static_cast<int>(std::nearbyint(scaled));
+    FPlayMsCarry = scaled - step;
     if (FWait.load() > 0) {
         const int w = FWait.load() - step;
         FWait = w < 0 ? 0 : w;
@@ -79,11 +97,14 @@ void TMidiPlayV::DoTimer(int Elapsed) {
         if (e->Ms() >= FPlayMs.load() || FWait.load() != 0) break;
         const int target = CheckLoop(index);
         if (target >= 0) {
+            // The clock has run past the loop point by some milliseconds; they
+            // are counted from the target, so repeated loops do not drift.
+            const int overshoot = FPlayMs.load() - e->Ms();
             AllNotesOff();
             index = target;
             FPlayIndex = index;
             e = (*FEvents)[index];
-            FPlayMs = e->Ms();
+            FPlayMs = e->Ms() + overshoot;
         }
         e->PutData();
         e->OutData();

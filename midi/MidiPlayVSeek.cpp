@@ -26,12 +26,20 @@ int TMidiPlayV::MsIndex(int ms) {
     return lo < FEvents->Count() ? lo : -1;
 }
 
+int TMidiPlayV::FirstIndexAtTick(int Index) {
+    // A beat position sorts after the song's own events of its tick; a jump to
+    // it must start before them, or the notes on the downbeat are skipped.
+    const int tick = (*FEvents)[Index]->Delta();
+    while (Index > 0 && (*FEvents)[Index - 1]->Delta() == tick) --Index;
+    return Index;
+}
+
 int TMidiPlayV::VibrantIndex(int aVibrant, int aRhythm) {
     const auto& vs = *FVibrants;
     for (int i = 0; i < vs.Count(); ++i) {
         const auto* v = static_cast<const TMidiEventItemVibrant*>(vs[i]);
-        if (v->Vibrant() == aVibrant && v->Rhythm() == aRhythm) return v->FIndex;
-        if (v->Vibrant() > aVibrant) return vs[i == 0 ? 0 : i - 1]->FIndex;
+        if (v->Vibrant() == aVibrant && v->Rhythm() == aRhythm) return FirstIndexAtTick(v->FIndex);
+        if (v->Vibrant() > aVibrant) return FirstIndexAtTick(vs[i == 0 ? 0 : i - 1]->FIndex);
     }
     return -1;
 }
@@ -39,6 +47,7 @@ int TMidiPlayV::VibrantIndex(int aVibrant, int aRhythm) {
 void TMidiPlayV::SetPlayMs(int Value) {
     Value = std::clamp(Value, 0, std::max(FMsLast, 0));
     FPlayMs = Value;
+    FPlayMsCarry = 0.0;
     int index = MsIndex(Value);
     if (index < 0) index = 0;  // an empty song: the start is the only position
     FPlayIndex = index;
@@ -50,6 +59,7 @@ bool TMidiPlayV::PlayVibrant(int aVibrant, int aRhythm) {
     int index = VibrantIndex(aVibrant, aRhythm);
     if (index < 0) index = std::max(FEvents->Count() - 1, 0);  // after the song: its end
     FPlayIndex = index;
+    FPlayMsCarry = 0.0;
     if (index < FEvents->Count()) {
         FPlayDelta = (*FEvents)[index]->Delta();
         FPlayMs = (*FEvents)[index]->Ms();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "PlayerFixture.h"
@@ -250,10 +253,43 @@ TEST_F(MidiPlayback, SettersIgnoreValuesOutOfRange) {
     Midi->SetInterval(10);
     EXPECT_EQ(Midi->Interval(), 10);
     EXPECT_EQ(Midi->Timer().Interval(), 10u);
-    Midi->SetPlaySpeed(0);
-    EXPECT_EQ(Midi->PlaySpeed(), 1.0);
-    Midi->SetPlaySpeed(-0.5);
-    EXPECT_EQ(Midi->PlaySpeed(), -0.5);
+}
+
+TEST_F(MidiPlayback, PlaySpeedRefusesWhatCannotPlay) {
+    for (const double bad : {0.0, -0.5, 100.001, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        EXPECT_THROW(Midi->SetPlaySpeed(bad), std::invalid_argument) << bad;
+        EXPECT_EQ(Midi->PlaySpeed(), 1.0) << "the speed stays as it was";
+    }
+    for (const double good : {0.01, 100.0}) {
+        Midi->SetPlaySpeed(good);
+        EXPECT_EQ(Midi->PlaySpeed(), good);
+    }
+}
+
+// The scaled lap of each step is rounded to a whole millisecond; what the
+// rounding leaves is carried, so that at a 5 ms period 0.5 does not play at
+// 0.4 and 1.1 not at 1.2.
+TEST_F(MidiPlayback, AnySpeedKeepsItsRateOverALongSong) {
+    TSmfTrackBytes t;
+    t.Ev(0, {0x90, 60, 100}).Ev(60000, {0x90, 61, 100}).End();  // the second note at 300 s
+    OpenDevices({0});
+    Load(SmfBytes(Div, {t}));
+    for (const double speed : {0.5, 1.1, 2.5, 0.1, 10.0}) {
+        Recorder->ClearRecords();
+        Midi->SetPlayMs(0);
+        Midi->SetPlaySpeed(speed);
+        const uint32_t start = Driver.Clock();
+        const uint32_t expected = static_cast<uint32_t>(300000 / speed);
+        PlayFor(expected + 100);
+        Midi->Stop();
+        const auto on = Sent(0x9);
+        ASSERT_EQ(on.size(), 2u) << speed;
+        // Play's first step (5 ms on) starts the clock; the note waits for the step after its time.
+        const uint32_t at = on[1].Time - start - 5;
+        EXPECT_GE(at, expected) << speed;
+        // One step, or one millisecond of song time when that is longer.
+        EXPECT_LE(at, expected + std::max(5.0, 1 / speed)) << speed;
+    }
 }
 
 TEST_F(MidiPlayback, PlayReportsFalseWhenNoTimerCanBeHad) {

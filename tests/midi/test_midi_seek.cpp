@@ -18,15 +18,23 @@ protected:
         for (const auto& r : Sent(0x9)) out.push_back(r.Data1());
         return out;
     }
-    // Ten measures of 4/4 at division 100; in measure m a note 60+m just after its first beat.
+    // The values of controller 1 sent so far, in order.
+    std::vector<int> Modulations() const {
+        std::vector<int> out;
+        for (const auto& r : Sent(0xB))
+            if (r.Data1() == 1) out.push_back(r.Data2());
+        return out;
+    }
+    // Ten measures of 4/4 at division 100 (2 s each); exactly on the first beat
+    // of measure m, controller 1 := m and a note 60+m, ended on the next beat.
     void LoadMeasures() {
         TSmfTrackBytes t;
         t.TimeSig(0, 4, 2);
         uint32_t last = 0;
         for (int m = 0; m < 10; ++m) {
-            const uint32_t tick = 400 * m + 10;
-            t.Ev(tick - last, {0x90, 60 + m, 100});
-            last = tick;
+            const uint32_t tick = 400 * m;
+            t.Ev(tick - last, {0xB0, 1, m}).Ev(0, {0x90, 60 + m, 100}).Ev(100, {0x80, 60 + m, 0});
+            last = tick + 100;
         }
         t.End(4000 - last);
         Load(SmfBytes(100, {t}));
@@ -149,13 +157,64 @@ TEST_F(MidiSeek, BackwardReplaysFromTheStartAndForwardFromWherePlayStopped) {
     EXPECT_EQ(values(), (std::vector<int>{10})) << "backward: from the first event";
 }
 
+// The loop end's downbeat is not played before the jump, and the target's
+// downbeat is played once each time round.
 TEST_F(MidiSeek, LoopOnceThenPlayOn) {
     OpenDevices({0});
     LoadMeasures();
     Midi->LoopAdd(4, 0, 2, 0, false);
     PlayFor(25000);
-    EXPECT_EQ(Keys(), (std::vector<int>{60, 61, 62, 63, 62, 63, 64, 65, 66, 67, 68, 69}));
+    const std::vector<int> order = {0, 1, 2, 3, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<int> keys;
+    for (int m : order) keys.push_back(60 + m);
+    EXPECT_EQ(Keys(), keys);
+    EXPECT_EQ(Modulations(), order);
+    EXPECT_EQ(Sent(0x8).size(), order.size()) << "every note played is ended by its own note-off";
     EXPECT_FALSE(Midi->Playing());
+}
+
+TEST_F(MidiSeek, MeasureSeekPlaysTheDownbeatOnce) {
+    OpenDevices({0});
+    LoadMeasures();
+    for (const bool exMode : {false, true}) {
+        Recorder->ClearRecords();
+        ASSERT_TRUE(Midi->PlayVibrant(3, 0));
+        EXPECT_EQ(Midi->PlayMs(), 6000);
+        ASSERT_TRUE(Midi->PlaySetting(exMode));
+        EXPECT_EQ(Midi->PlayMs(), 5500) << "playing on starts from the last replayed event, the beat before";
+        PlayFor(4000);
+        Midi->Stop();
+        const std::vector<int> keys = {63, 64};
+        EXPECT_EQ(Keys(), keys) << exMode;
+        // The seek brings controller 1 to 2 (in one message or as the replayed
+        // stretch); then the downbeat's own value is played once.
+        const auto mods = Modulations();
+        ASSERT_GE(mods.size(), 3u) << exMode;
+        EXPECT_EQ(mods[mods.size() - 3], 2) << exMode;
+        EXPECT_EQ(std::vector<int>(mods.end() - 2, mods.end()), (std::vector<int>{3, 4})) << exMode;
+        Midi->SetPlayMs(0);
+        Midi->PlaySetting(true);
+    }
+}
+
+// A loop of one 2 s measure taken 99 times, at a period that does not divide
+// it: the time each jump overshoots the loop end is carried to the target.
+TEST_F(MidiSeek, RepeatedLoopsDoNotDrift) {
+    OpenDevices({0});
+    LoadMeasures();
+    for (int i = 0; i < 99; ++i) Midi->LoopAdd(1, 0, 0, 0, false);
+    Midi->SetInterval(7);
+    const uint32_t start = Driver.Clock();
+    PlayFor(202000);
+    const auto on = Sent(0x9);
+    ASSERT_GE(on.size(), 101u);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(on[i].Data1(), 60) << i;
+    ASSERT_EQ(on[100].Data1(), 61);
+    // Play's first step (7 ms on) starts the clock; measure 1 begins after
+    // 100 rounds of 2000 ms and its note goes with the next step.
+    const uint32_t at = on[100].Time - start - 7;
+    EXPECT_GT(at, 200000u);
+    EXPECT_LE(at, 200007u);
 }
 
 TEST_F(MidiSeek, LoopWithResetRepeatsForEver) {

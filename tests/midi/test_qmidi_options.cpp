@@ -26,6 +26,11 @@ TEST(QmidiPlayOptions, ParsesEveryOption) {
     ASSERT_TRUE(d) << err;
     EXPECT_EQ(d->Device, -1) << "the synthesizer by default";
     EXPECT_EQ(d->FromMs.value_or(-1), 1500);
+
+    for (const char* speed : {"0.01", "100"}) {  // the bounds themselves are allowed
+        const auto s = ParseQmidiPlay({"x.mid", "--speed", speed}, err);
+        ASSERT_TRUE(s) << speed << ": " << err;
+    }
 }
 
 TEST(QmidiPlayOptions, RefusesBadArguments) {
@@ -37,6 +42,10 @@ TEST(QmidiPlayOptions, RefusesBadArguments) {
         {"a.mid", "--device", "-1"},
         {"a.mid", "--device", "x"},
         {"a.mid", "--speed", "0"},
+        {"a.mid", "--speed", "0.0099"},
+        {"a.mid", "--speed", "1e-308"},
+        {"a.mid", "--speed", "100.5"},
+        {"a.mid", "--speed", "nan"},
         {"a.mid", "--speed", "fast"},
         {"a.mid", "--from", "-5"},
         {"a.mid", "--at", "3"},

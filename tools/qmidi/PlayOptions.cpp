@@ -39,8 +39,9 @@ std::optional<TQmidiPlayOptions> ParseQmidiPlay(const std::vector<std::string>& 
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             o.Speed = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(o.Speed > 0) || o.Speed > 100)
-                return Error = "bad speed (a number above 0, at most 100): " + v, std::nullopt;
+            // Below a hundredth a song of minutes would play for days.
+            if (v.empty() || *end != '\0' || !(o.Speed >= 0.01) || o.Speed > 100)
+                return Error = "bad speed (a number from 0.01 to 100): " + v, std::nullopt;
         } else if (a == "--from") {
             if (!value(v)) return std::nullopt;
             int ms;
