@@ -1,8 +1,8 @@
 // Start-up and the end of the game.
 #include <exception>
-#include <filesystem>
 
 #include "game/Unit1.h"
+#include "game/menu/SaveFile.h"
 #include "midi/MidiPlayV.h"
 #include "toolkit/Application.h"
 
@@ -20,8 +20,7 @@ void TForm1::FormCreate() {
     } catch (const std::exception& e) {
         tk::Application::instance().showError(e.what());
     }
-    std::error_code ec;
-    if (std::filesystem::exists("files/save.dat", ec))
+    if (qm::savefile::exists())
         showtitle();
     else
         gamestart();

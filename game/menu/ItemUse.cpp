@@ -1,5 +1,6 @@
 // Item-use mode: the chosen item in hand, and the way back to action mode.
 #include "game/Unit1.h"
+#include "game/form/GameFiles.h"
 #include "toolkit/Application.h"
 #include "toolkit/Error.h"
 #include "toolkit/Picture.h"
@@ -38,7 +39,7 @@ void TForm1::itemuseon() {
     // The backdrop of item use exists only as a file. Without it the mode still opens
     // over the current backdrop, so the player can put the item away again.
     try {
-        Backimg->setPicture(tk::Picture::loadFile("files/back.jpg"));
+        Backimg->setPicture(tk::Picture::loadFile(qm::gamefiles::gamefile("files/back.jpg")));
     } catch (const std::exception& e) {
         tk::Application::instance().showError(e.what());
     }

@@ -1,5 +1,6 @@
 // The menu screen: the resident card, the choices "save" and "close", and the keys.
 #include "game/Unit1.h"
+#include "game/form/GameFiles.h"
 #include "toolkit/Application.h"
 #include "toolkit/Error.h"
 #include "toolkit/Picture.h"
@@ -31,7 +32,7 @@ void TForm1::openmenu() {
     // The menu backdrop exists only as a file. Without it the menu still opens, over
     // the emptied stage, so that it can be used and closed.
     try {
-        Bg->setPicture(tk::Picture::loadFile("files/menubg.jpg"));
+        Bg->setPicture(tk::Picture::loadFile(qm::gamefiles::gamefile("files/menubg.jpg")));
     } catch (const std::exception& e) {
         tk::Application::instance().showError(e.what());
     }

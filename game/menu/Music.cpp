@@ -1,12 +1,13 @@
 // Background music: one tune at a time, looped by the media player's end notice.
 #include "game/Unit1.h"
+#include "game/form/GameFiles.h"
 #include "game/form/Names.h"
 #include "midi/MidiPlayV.h"
 #include "toolkit/Text.h"
 
 void TForm1::playmidi(std::u16string_view s) {
     checkPlainName(s, "music number");
-    MediaPlayer1->setFileName("files/midi" + tk::toUtf8(s) + ".mid");
+    MediaPlayer1->setFileName(qm::gamefiles::gamefile("files/midi" + tk::toUtf8(s) + ".mid"));
     BgmOn = 1;
     try {
         MediaPlayer1->open();

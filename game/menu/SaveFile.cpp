@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -116,6 +117,13 @@ void writeReplacing(const std::string& path, std::string_view bytes) {
         throw tk::Error(systemError("write", path, err));
     }
     syncFolderOf(path);
+}
+
+std::string path(gamefiles::Use use) { return gamefiles::gamefile(kPath, use); }
+
+bool exists() {
+    std::error_code ec;
+    return std::filesystem::exists(path(), ec);
 }
 
 }  // namespace qm::savefile

@@ -5,8 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "game/form/GameFiles.h"
+
 namespace qm::savefile {
 
+// The save file's name under the game's folders; path() says where it is.
 inline constexpr const char* kPath = "files/save.dat";
 inline constexpr int kLines = 103;
 using Values = std::array<int, kLines>;
@@ -27,5 +30,11 @@ std::string readHead(const std::string& path);
 // it over `path`, so that `path` always holds either the old or the new contents.
 // Throws tk::Error when the file cannot be written; the old file is then untouched.
 void writeReplacing(const std::string& path, std::string_view bytes);
+
+// Where the save file is read from, or written to (its folder created first).
+std::string path(gamefiles::Use use = gamefiles::Use::Read);
+
+// A save file exists where the game reads it.
+bool exists();
 
 }  // namespace qm::savefile

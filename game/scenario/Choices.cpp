@@ -1,6 +1,5 @@
 // The choice list: the eight labels Select1..Select8, filled by scripts, the item
 // list, the menu and the save and load questions, and the dispatch of a pick.
-#include <filesystem>
 #include <string>
 
 #include "game/Unit1.h"
@@ -123,12 +122,12 @@ void TForm1::selectdecide(int i) {
         }
     } else if (nowcommand == u"load") {
         if (i == select[1]) {
-            std::error_code ec;
-            if (std::filesystem::exists("files/save.dat", ec)) {
+            if (qm::savefile::exists()) {
                 // A damaged save file is refused while the menu is still open, so the
                 // player stays in the menu with the game as it was.
                 try {
-                    qm::savefile::parse(qm::savefile::readHead(qm::savefile::kPath), qm::savefile::kPath);
+                    const std::string path = qm::savefile::path();
+                    qm::savefile::parse(qm::savefile::readHead(path), path);
                 } catch (const std::exception&) {
                     openmenu();
                     throw;

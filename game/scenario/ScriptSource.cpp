@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "game/form/GameFiles.h"
 #include "game/form/Names.h"
 #include "toolkit/Error.h"
 #include "toolkit/Resources.h"
@@ -15,7 +16,7 @@ std::vector<std::u16string> loadScript(std::u16string_view name) {
     if (name.empty()) throw tk::Error("no script to load: a \"demo\" marker without its \".\" names none");
     checkPlainName(name, "script");
     const std::string utf8 = tk::toUtf8(name);
-    const std::string path = "text/" + utf8 + ".txt";
+    const std::string path = qm::gamefiles::gamefile("text/" + utf8 + ".txt");
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
         std::ifstream in(path, std::ios::binary);

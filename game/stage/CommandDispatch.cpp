@@ -1,7 +1,6 @@
 // What the four command buttons (and the keys 1 to 4) do in each screen mode.
-#include <filesystem>
-
 #include "game/Unit1.h"
+#include "game/menu/SaveFile.h"
 
 void TForm1::Com1Click(tk::Control& Sender) {
     if (Sender.enabled()) cmdbutton1();
@@ -38,8 +37,7 @@ void TForm1::cmdbutton2() {
     } else if (bamen == u"menu") {
         loadmode();
     } else if (bamen == u"title") {
-        std::error_code ec;
-        if (std::filesystem::exists("files/save.dat", ec)) loadgamefile();
+        if (qm::savefile::exists()) loadgamefile();
     }
 }
 

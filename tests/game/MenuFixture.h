@@ -23,6 +23,16 @@ inline std::string getitems(int count, int first = 101) {
     return s;
 }
 
+// A Standard MIDI File of one quarter note at 120 beats a minute: half a second.
+inline std::string shortTune() {
+    const std::string track = std::string("\x00\x90\x3C\x40", 4) + std::string("\x60\x80\x3C\x40", 4) +
+                              std::string("\x00\xFF\x2F\x00", 4);
+    std::string smf = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14);
+    smf += "MTrk";
+    smf += std::string("\x00\x00\x00", 3) + static_cast<char>(track.size());
+    return smf + track;
+}
+
 class MenuFixture : public GameFixture {
 protected:
     // `commands` run on the opening line before action mode starts (items, flags, story).
