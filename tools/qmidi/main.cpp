@@ -10,12 +10,13 @@
 
 namespace {
 
-void Usage() {
-    std::fprintf(stderr,
+void Usage(std::FILE* To = stderr) {
+    std::fprintf(To,
                  "usage: qmidi list\n"
                  "       qmidi dump FILE\n"
                  "       qmidi play FILE [--device N] [--speed X] [--from MS | --at MEASURE:BEAT]\n"
-                 "                       [--loop FROM_M:FROM_B-TO_M:TO_B] [--metronome] [--karaoke]\n");
+                 "                       [--loop FROM_M:FROM_B-TO_M:TO_B] [--metronome] [--karaoke]\n"
+                 "       qmidi --help | --version\n");
 }
 
 }  // namespace
@@ -26,11 +27,32 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    if (args[0] == "--help" || args[0] == "-h") {
+        Usage(stdout);
+        return 0;
+    }
+    if (args[0] == "--version") {
+        std::printf("qmidi %s\n", QM_VERSION);
+        return 0;
+    }
+    // play reads its own options; anywhere else an option is one qmidi does not know.
+    const std::size_t checked = args[0] == "play" ? 1 : args.size();
+    for (std::size_t i = 0; i < checked; ++i) {
+        if (args[i].size() > 1 && args[i][0] == '-') {
+            std::fprintf(stderr, "qmidi: unknown option '%s'\n", args[i].c_str());
+            Usage();
+            return 2;
+        }
+    }
     const std::string cmd = args[0];
     args.erase(args.begin());
     if (cmd == "list" && args.empty()) return QmidiList();
     if (cmd == "dump" && args.size() == 1) return QmidiDump(args[0], std::cout, std::cerr);
-    if (cmd == "play" && !args.empty()) return QmidiPlay(args);
+    if (cmd == "play" && !args.empty()) {
+        const int status = QmidiPlay(args);
+        if (status == 2) Usage();  // a bad option: QmidiPlay has said which
+        return status;
+    }
     Usage();
     return 2;
 }
