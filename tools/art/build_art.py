@@ -6,6 +6,7 @@
                                        then <out_dir>/art.stamp
     build_art.py --files <files_dir>   the pictures that live beside the program
                                        (menubg.jpg, back.jpg)
+    build_art.py --icon <out_dir>      the game's icon, <out_dir>/<N>x<N>/apps/quillmarsh.png
 
 Sources:
     scenes/*.scene   opaque backgrounds and scene pictures (JPEG), drawn 2x and reduced
@@ -24,6 +25,7 @@ import pillow  # noqa: F401,E402  (before the drawing modules, which need Pillow
 sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import icon  # noqa: E402
 import scene  # noqa: E402
 import sprite  # noqa: E402
 from catalog import JPEG_PICTURES, BITMAP_PICTURES, FILES_PICTURES, OPAQUE_BITMAPS  # noqa: E402
@@ -85,8 +87,11 @@ def build_all(src_dir, out_dir):
         f.write("ok\n")
 
 
+SRC_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "art")
+
+
 def build_files(files_dir):
-    src_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "art")
+    src_dir = SRC_DIR
     os.makedirs(files_dir, exist_ok=True)
     for name, size in FILES_PICTURES:
         img = scene.render_file(os.path.join(src_dir, "files", name + ".scene"), src_dir, scale=2)
@@ -99,6 +104,8 @@ def main(argv):
     try:
         if len(argv) == 3 and argv[1] == "--files":
             build_files(argv[2])
+        elif len(argv) == 3 and argv[1] == "--icon":
+            icon.build(SRC_DIR, argv[2])
         elif len(argv) == 3:
             build_all(argv[1], argv[2])
         else:
