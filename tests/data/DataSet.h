@@ -28,6 +28,7 @@ inline std::set<std::string> bitmapNames() {
         s.insert("balloon" + std::to_string(i));
         s.insert("ch00" + std::to_string(i));
     }
+    s.insert("ch004");
     return s;
 }
 

@@ -51,7 +51,7 @@ const std::vector<RouteStep>& route() {
         {4, 418, Dir::Right, Walk::Mouse, 2, "ppl4_2", 0, {}, 14, 1, 4},
         {4, 134, Dir::Right, Walk::Keys, 3, "obj4_2", 0, {2}, 16, 1, 4},
         {4, 534, Dir::Right, Walk::Mouse, 2, "obj4_5", 0, {}, 0, 0, 5},   // demo5
-        {5, 21, Dir::Right, Walk::Keys, 2, "ppl5_2", 0, {}, 17, 1, 5},
+        {5, 21, Dir::Right, Walk::Keys, 2, "ppl5_2", 0, {}, 0, 0, 5},      // the letter: story 6
         {5, 167, Dir::Right, Walk::Keys, 3, "obj5_2", 0, {}, 0, 0, 6},    // demo6
         {6, 324, Dir::Right, Walk::Mouse, 3, "ppl6_2", 0, {}, 23, 1, 6},
         {6, 204, Dir::Right, Walk::Keys, 2, "ppl6_1", 0, {}, 28, 1, 6},
@@ -62,7 +62,8 @@ const std::vector<RouteStep>& route() {
 
 // The same route with the side paths of ROUTE.md: ナギ's scarf taken in the carriage and
 // handed back in the station from the item list, a coin knocked out of the broken
-// telephone and used on the other one, and a rest on the bench.
+// telephone and used on the other one, a rest on the bench, ナギ's postcard given to ゲン,
+// and the old name plate from the woman in the flat.
 std::vector<RouteStep> routeWithSidePaths() {
     std::vector<RouteStep> steps = route();
     auto at = [&](const char* script) {
@@ -79,6 +80,9 @@ std::vector<RouteStep> routeWithSidePaths() {
     phone->flagNo = 19;
     phone->flagValue = 2;
     steps.insert(at("obj5_2"), {5, 485, Dir::Right, Walk::Mouse, 3, "obj5_1", 0, {}, 18, 1, 5});
+    steps.insert(at("obj5_2"), {5, 360, Dir::Right, Walk::Keys, 2, "ppl5_1", 0, {}, 17, 1, 5});
+    steps.insert(at("obj5_2"), {5, 21, Dir::Right, Walk::Keys, 2, "ppl5_2", 0, {}, 17, 2, 5});
+    steps.insert(at("ppl6_1"), {6, 324, Dir::Right, Walk::Keys, 2, "ppl6_2", 0, {}, 26, 1, 6});
     return steps;
 }
 
