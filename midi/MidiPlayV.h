@@ -139,6 +139,7 @@ public:
     void ClearControlChange();
     void SetControlGain(int CtrlNo, int Gain, int Mode);
     void SendShortMsg(int Port, int Status, int Channel, int Data1, int Data2);
+    // On every opened output and channel: the hold pedals up, then all notes off.
     void AllNotesOff();
     void ResetOutputs();
     // Output handle for a track's events; 0 when the message is to be dropped.

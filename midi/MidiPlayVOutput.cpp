@@ -150,7 +150,11 @@ void TMidiPlayV::SendShortMsg(int Port, int Status, int Channel, int Data1, int 
 
 void TMidiPlayV::AllNotesOff() {
     for (int i = 0; i < FOutMidiPorts->Count(); ++i)
-        for (uint32_t ch = 0; ch < 16; ++ch) SendToHandle((*FOutMidiPorts)[i], 0xB0 | ch | (0x7B << 8));
+        for (uint32_t ch = 0; ch < 16; ++ch) {
+            // An all-notes-off leaves the notes a pedal holds: the pedals go up first.
+            for (int pedal : MidiHoldPedals) SendToHandle((*FOutMidiPorts)[i], 0xB0 | ch | (static_cast<uint32_t>(pedal) << 8));
+            SendToHandle((*FOutMidiPorts)[i], 0xB0 | ch | (0x7B << 8));
+        }
 }
 
 void TMidiPlayV::ResetOutputs() {

@@ -51,7 +51,7 @@ public:
 
     void Reset() override {
         for (uint32_t ch = 0; ch < 16; ++ch) {
-            ShortMsg(0xB0 | ch | (64u << 8));   // sustain off
+            for (int pedal : MidiHoldPedals) ShortMsg(0xB0 | ch | (static_cast<uint32_t>(pedal) << 8));
             ShortMsg(0xB0 | ch | (123u << 8));  // all notes off
         }
     }

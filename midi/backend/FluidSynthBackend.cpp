@@ -58,7 +58,12 @@ public:
                           nullptr, nullptr, 0);
     }
 
-    void Reset() override { fluid_synth_all_notes_off(FSynth, -1); }
+    void Reset() override {
+        // Notes held by a pedal would outlive an all-notes-off: the pedals go up first.
+        for (int ch = 0; ch < 16; ++ch)
+            for (int pedal : MidiHoldPedals) fluid_synth_cc(FSynth, ch, pedal, 0);
+        fluid_synth_all_notes_off(FSynth, -1);
+    }
 
     bool RenderS16(int Frames, int16_t* LeftRight) override {
         return fluid_synth_write_s16(FSynth, Frames, LeftRight, 0, 2, LeftRight, 1, 2) == FLUID_OK;

@@ -23,6 +23,10 @@ struct TMidiDeviceCaps {
     int Support = 0;
 };
 
+// The controllers that keep notes sounding after their note-off: sustain
+// (damper), sostenuto and hold 2.
+inline constexpr int MidiHoldPedals[] = {64, 66, 69};
+
 // Kinds of device, as Technology reports them.
 enum : int { MOD_MIDIPORT = 1, MOD_SYNTH = 2, MOD_SWSYNTH = 7 };
 
@@ -34,7 +38,8 @@ public:
     virtual void ShortMsg(uint32_t Msg) = 0;
     // A system-exclusive message, status byte first.
     virtual void LongMsg(const uint8_t* Data, size_t Len) = 0;
-    // Every sounding note on every channel is turned off.
+    // Every sounding note on every channel is turned off, also the notes a
+    // pedal holds: the pedals (MidiHoldPedals) are released first.
     virtual void Reset() = 0;
 };
 

@@ -151,11 +151,15 @@ TEST_F(MidiOutputs, AllNotesOffResetAndClose) {
     OpenDevices({0, 2});
     Midi->AllNotesOff();
     auto sent = Recorder->Shorts();
-    ASSERT_EQ(sent.size(), 32u);
+    // Per channel: sustain, sostenuto and hold 2 up, then all notes off.
+    ASSERT_EQ(sent.size(), 2u * 16 * 4);
     EXPECT_EQ(sent[0].Device, 0);
-    EXPECT_EQ(sent[0].Msg, 0x7BB0u);
-    EXPECT_EQ(sent[15].Msg, 0x7BBFu);
-    EXPECT_EQ(sent[16].Device, 2);
+    EXPECT_EQ(sent[0].Msg, 0x40B0u);
+    EXPECT_EQ(sent[1].Msg, 0x42B0u);
+    EXPECT_EQ(sent[2].Msg, 0x45B0u);
+    EXPECT_EQ(sent[3].Msg, 0x7BB0u);
+    EXPECT_EQ(sent[63].Msg, 0x7BBFu);
+    EXPECT_EQ(sent[64].Device, 2);
     Recorder->ClearRecords();
     EXPECT_TRUE(Midi->Close());
     EXPECT_FALSE(Midi->Opened());
@@ -231,6 +235,43 @@ TEST(FluidSynthBackend, RendersANoteAndAllNotesOffSilencesIt) {
     port->Reset();
     for (int i = 0; i < 30; ++i) peak();
     EXPECT_LT(peak(), 10);
+}
+
+// A sustaining sound held by each pedal on two channels, its key released:
+// the reset ends it, and afterwards the pedals are up.
+TEST(FluidSynthBackend, ResetReleasesThePedalsAndSilencesEveryChannel) {
+    TFluidSynthOptions opt;
+    opt.Audio = false;
+    TFluidSynthBackend backend(opt);
+    auto port = backend.Open(0);
+    ASSERT_NE(port, nullptr);
+    auto& synth = static_cast<TFluidSynthPort&>(*port);
+    std::vector<int16_t> buf(2 * 4410);
+    auto peak = [&] {
+        EXPECT_TRUE(synth.RenderS16(4410, buf.data()));
+        int p = 0;
+        for (int16_t s : buf) p = std::max(p, std::abs(static_cast<int>(s)));
+        return p;
+    };
+    auto silentAfterRelease = [&] {
+        for (int i = 0; i < 30; ++i) peak();  // three seconds of release
+        return peak() < 10;
+    };
+    for (const int pedal : {64, 66}) {
+        for (const uint32_t ch : {0u, 5u}) {
+            port->ShortMsg(0xC0 | ch | (19u << 8));                    // church organ: sounds while held
+            if (pedal == 66) port->ShortMsg(0x7F3C90 | ch);             // sostenuto holds the keys already down
+            port->ShortMsg(0xB0 | ch | (uint32_t(pedal) << 8) | (127u << 16));
+            port->ShortMsg(0x7F3C90 | ch);
+            port->ShortMsg(0x003C80 | ch);
+        }
+        EXPECT_FALSE(silentAfterRelease()) << pedal << ": the pedal holds the notes";
+        port->Reset();
+        EXPECT_TRUE(silentAfterRelease()) << pedal;
+        port->ShortMsg(0x7F3C90);
+        port->ShortMsg(0x003C80);
+        EXPECT_TRUE(silentAfterRelease()) << pedal << ": the pedal is up after the reset";
+    }
 }
 
 }  // namespace

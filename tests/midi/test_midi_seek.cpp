@@ -99,12 +99,13 @@ TEST_F(MidiSeek, PlaySettingExModeSendsOnlyTheChangedState) {
         Midi->SetPlayMs(1000);
         EXPECT_TRUE(Midi->PlaySetting(true));
         const auto sent = Recorder->Shorts();
-        ASSERT_EQ(sent.size(), 16u + 4u) << c.Volume;
-        for (int ch = 0; ch < 16; ++ch) EXPECT_EQ(sent[ch].Msg, 0x7BB0u + ch) << "all notes off first";
-        EXPECT_EQ(sent[16].Msg, 0x0000B0u);
-        EXPECT_EQ(sent[17].Msg, 0x0020B0u);
-        EXPECT_EQ(sent[18].Msg, 0x0005C0u);
-        EXPECT_EQ(sent[19].Msg, 0x0007B0u | (c.Sent7 << 16));
+        constexpr size_t off = 16 * 4;  // pedals up and all notes off on every channel
+        ASSERT_EQ(sent.size(), off + 4u) << c.Volume;
+        for (int ch = 0; ch < 16; ++ch) EXPECT_EQ(sent[4 * ch + 3].Msg, 0x7BB0u + ch) << "all notes off first";
+        EXPECT_EQ(sent[off].Msg, 0x0000B0u);
+        EXPECT_EQ(sent[off + 1].Msg, 0x0020B0u);
+        EXPECT_EQ(sent[off + 2].Msg, 0x0005C0u);
+        EXPECT_EQ(sent[off + 3].Msg, 0x0007B0u | (c.Sent7 << 16));
         EXPECT_EQ(notices, 0);
     }
 }
@@ -127,9 +128,9 @@ TEST_F(MidiSeek, PlaySettingResendsEventsAndSleepsForPauses) {
     EXPECT_TRUE(Midi->PlaySetting(false));
     EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100)) << "the reset gets its time";
     EXPECT_EQ(tempos, 2);
-    ASSERT_EQ(Recorder->Records().size(), 16u + 2u);
-    EXPECT_EQ(Recorder->Records()[16].Kind, TMidiRecord::rkLong);
-    EXPECT_EQ(Recorder->Records()[17].Msg, 0x5A07B0u);
+    ASSERT_EQ(Recorder->Records().size(), 64u + 2u);
+    EXPECT_EQ(Recorder->Records()[64].Kind, TMidiRecord::rkLong);
+    EXPECT_EQ(Recorder->Records()[65].Msg, 0x5A07B0u);
     EXPECT_TRUE(Sent(0x9).empty());
 }
 
