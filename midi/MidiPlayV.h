@@ -50,6 +50,7 @@ using TMidiOutTempoEvent = std::function<void(TMidiPlayV* Sender, double aTempo)
 using TMidiOutLyricEvent = std::function<void(TMidiPlayV* Sender, const std::string& aStr)>;
 using TMidiOutLcdStrEvent = std::function<void(TMidiPlayV* Sender, const std::string& aStr)>;
 using TMidiOutLcdDotEvent = std::function<void(TMidiPlayV* Sender, TListIntItems* aDots)>;
+using TMidiOutErrorEvent = std::function<void(TMidiPlayV* Sender, const std::string& aMessage)>;
 
 // Where a component gets its outputs and its timer from. The defaults are the
 // system's: the built-in synthesizer and the ALSA sequencer, and the steady clock.
@@ -131,6 +132,10 @@ public:
     TMidiOutLcdDotEvent& OnLcdDot() { return FOnLcdDot; }
     TMidiOutLcdStrEvent& OnLcdStr() { return FOnLcdStr; }
     TMidiNotifyEvent& OnStop() { return FOnStop; }
+    // An error raised while an event played (a handler that threw, mostly).
+    // The event counts as played and playback goes on; each failing event is
+    // reported once, on the timer's thread. Unassigned: the message goes to stderr.
+    TMidiOutErrorEvent& OnError() { return FOnError; }
 
     // ---- devices and output
     bool Open();
@@ -206,6 +211,7 @@ private:
     void WndProc(uint32_t Msg, uintptr_t WParam, uintptr_t LParam);
     void SendToHandle(int32_t Handle, uint32_t Msg);
     void EndOfPlay();
+    void ReportError(const char* What);
     bool OnTimerThread() const;
 
     std::unique_ptr<TMidiEventItems> FEvents;
@@ -264,6 +270,7 @@ private:
     TMidiOutVibrantEvent FOnVibrant;
     TMidiOutLcdStrEvent FOnLcdStr;
     TMidiOutLcdDotEvent FOnLcdDot;
+    TMidiOutErrorEvent FOnError;
     std::unique_ptr<TMidiMetronome> FMetronome;
     bool FMetronomeNoteOn = false;
     std::unique_ptr<TMidiMetronomeSound> FMetronomeSound;

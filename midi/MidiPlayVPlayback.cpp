@@ -71,7 +71,25 @@ void TMidiPlayV::EndOfPlay() {
     FTimer->SetEnabled(false);
     FPlaying = false;
     FPlayMs = FMsLast;
-    DoStop();
+    try {
+        DoStop();
+    } catch (const std::exception& ex) {
+        ReportError(ex.what());
+    } catch (...) {
+        ReportError("unknown error");
+    }
+}
+
+void TMidiPlayV::ReportError(const char* What) {
+    const std::string message = std::string("while playing: ") + What;
+    try {
+        if (FOnError)
+            FOnError(this, message);
+        else
+            std::fprintf(stderr, "midi: %s\n", message.c_str());
+    } catch (...) {
+        // The report itself failed; nothing is left to tell it to.
+    }
 }
 
 void TMidiPlayV::DoTimer(int Elapsed) {
@@ -106,8 +124,16 @@ void TMidiPlayV::DoTimer(int Elapsed) {
             e = (*FEvents)[index];
             FPlayMs = e->Ms() + overshoot;
         }
-        e->PutData();
-        e->OutData();
+        // An event that fails (its handler threw) is passed all the same:
+        // left in place it would be played again every period.
+        try {
+            e->PutData();
+            e->OutData();
+        } catch (const std::exception& ex) {
+            ReportError(ex.what());
+        } catch (...) {
+            ReportError("unknown error");
+        }
         FPlayIndex = ++index;
         if (IsEnd(index)) {
             EndOfPlay();

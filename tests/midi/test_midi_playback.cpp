@@ -160,6 +160,31 @@ TEST_F(MidiPlayback, TimerIsDisabledAlsoWhenOnStopRaises) {
     EXPECT_EQ(Driver.Running(), 0);
 }
 
+// Left in place, the failing event would be sent again every period (a
+// display text 200 times a second).
+TEST_F(MidiPlayback, AThrowingHandlerDoesNotStallTheSong) {
+    TSmfTrackBytes t;
+    t.Sysex(0, {0xF0, 0x41, 0x10, 0x45, 0x12, 0x10, 0x00, 0x00, 'H', 'i', 0x2E, 0xF7})
+        .Ev(10, {0x90, 60, 100})
+        .End(100);
+    OpenDevices({0});
+    Load(SmfBytes(Div, {t}));
+    Midi->OnLcdStr() = [](TMidiPlayV*, const std::string&) { throw std::runtime_error("display broken"); };
+    std::vector<std::string> errors;
+    Midi->OnError() = [&](TMidiPlayV*, const std::string& m) { errors.push_back(m); };
+    int stops = 0;
+    Midi->OnStop() = [&](TMidiPlayV*) { ++stops; };
+    PlayFor(1000);
+    int texts = 0;
+    for (const auto& r : Recorder->Records()) texts += r.Kind == TMidiRecord::rkLong;
+    EXPECT_EQ(texts, 1) << "the display text is sent once";
+    EXPECT_EQ(Sent(0x9).size(), 1u) << "the song goes on";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("display broken"), std::string::npos) << errors[0];
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(Midi->Playing());
+}
+
 TEST_F(MidiPlayback, KaraokeEndsAtTheE06Marker) {
     auto song = [](bool Marker) {
         TSmfTrackBytes t;
