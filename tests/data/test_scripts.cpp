@@ -61,6 +61,14 @@ TEST_P(EachScript, StoryTextHoldsNoScriptKeyword) {
     }
 }
 
+// Japanese text takes a full-width space after a full-width ！ or ？ inside a line; a
+// half-width one looks like a gap of the wrong size.
+TEST_P(EachScript, NoHalfWidthSpaceAfterAFullWidthMark) {
+    for (size_t i = 0; i < s.script.lines.size(); ++i)
+        for (const char* mark : {"\xEF\xBC\x81 ", "\xEF\xBC\x9F "})  // "！ ", "？ "
+            EXPECT_EQ(s.script.lines[i].find(mark), std::string::npos) << where(s, i);
+}
+
 TEST_P(EachScript, EveryNameItAsksForExists) {
     const auto jpegs = jpegNames();
     const auto bitmaps = bitmapNames();

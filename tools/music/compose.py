@@ -4,9 +4,13 @@
     compose.py <files_dir>      writes midi01.mid .. midi04.mid
 
 01 travel (the platform and the station), 02 the night train, 03 unease (the border,
-the empty flat), 04 home (the street, the ending). Each tune keeps one tempo, starts on
-its tonic and ends on it with every note released a beat before the end, so the game's
-restart from the top follows on without a jolt.
+the empty flat), 04 home (the street, the ending). Each tune keeps one tempo and is an
+intro played once and a body that loops: the body starts on the tonic on a bar line and
+ends on a turnaround that leads back into it. The loop is marked the two ways players
+read it: "loopStart" and "loopEnd" markers on the conductor track, and controller 111
+at the loop start; the loop ends at the end of the file. Every note is released by the
+end, so a player that ignores the marks and restarts the whole file from the intro
+still follows on without a hanging note.
 """
 import os
 import sys
@@ -29,6 +33,7 @@ class Song:
         self.parts = {}
         self.chords = []  # per bar: list of Chord (one or two)
         self.bar_count = 0
+        self.loop_bar = None  # the bar the body starts at
 
     def part(self, name, ch, program, volume=100, pan=64, reverb=40, chorus=0):
         t = smf.Track(name)
@@ -132,8 +137,20 @@ class Song:
         for k in self.chords[bar][-1].voicing(low, high)[:4]:
             self.note(part, bar, 0, beats_long, k, vel, 0.95)
 
+    def loop_from(self, bar):
+        """Marks the body: it loops from this bar to the end of the tune."""
+        self.loop_bar = bar
+
     def save(self, path):
         end = self.tick(self.bar_count)
+        if self.loop_bar is not None:
+            start = self.tick(self.loop_bar)
+            self.conductor.meta(start, 0x06, b"loopStart")
+            self.conductor.meta(end, 0x06, b"loopEnd")
+            track, ch = next(iter(self.parts.values()))
+            track.control(start, ch, 111, 0)
+        for track, _ in self.parts.values():
+            track.release_by(end)
         tracks = [self.conductor] + [t for t, _ in self.parts.values()]
         smf.write(path, DIV, tracks, end)
         return self.bar_count * self.bpb * 60 / self.bpm
@@ -157,7 +174,8 @@ def travel():
     a2 = s.chart(A2)
     b1 = s.chart(B)
     a3 = s.chart(A)
-    outro = s.chart("G | D")
+    turn = s.chart("G | Em7,A7")
+    s.loop_from(a1)
     mel_a = ("F#5q A5q G5e F#5e E5q  E5h. rq  D5q F#5q B5q A5e F#5e  G5h rq D5e E5e  "
              "F#5q A5q D6q C#6e B5e  B5q. A5e G5q E5q  G5q F#5q E5q C#5q  D5h. rq")
     mel_a2 = ("F#5q A5q G5e F#5e E5q  E5h. A4e C#5e  D5q F#5q B5q A5e F#5e  G5h. rq  "
@@ -170,22 +188,19 @@ def travel():
     s.line("clarinet", b1, "B4h D5h  C#5h A4h  B4h G4h  F#4h. rq  G4h. rq  F#4h. rq  G4h B4h  A4h. rq", vel=76)
     s.line("flute", a3, mel_a)
     s.line("clarinet", a3, "A4w  A4w  F#4w  G4w  F#4w  G4w  G4h G4h  F#4h. rq", vel=68)
-    s.line("flute", outro, "B5q. A5e G5q E5q  F#5h. rq", vel=84)
-    s.arpeggio("guitar", intro, outro + 1, 50, 69)
-    s.final_chord("guitar", outro + 1, 50, 69, vel=70)
-    s.bass("bass", a1, outro + 1)
-    s.note("bass", outro + 1, 0, 3, Chord("D").bass_key(36), 90)
+    s.line("flute", turn, "B5q. A5e G5q E5q  G5h E5q C#5q", vel=84)
+    s.line("clarinet", turn, "D5w  B4h C#5h", vel=68)
+    s.arpeggio("guitar", intro, turn + 2, 50, 69)
+    s.bass("bass", a1, turn + 2)
     s.bass("bass", intro, a1, style="whole", vel=80)
     s.pad("strings", b1, a3 + 8, 55, 74, vel=52)
-    s.final_chord("strings", outro + 1, 55, 74, vel=50)
     groove = {"K": "x.......x.......", "k": "....x.......x...", "H": "o.x.o.x.o.x.o.x."}
     s.drums("drums", intro, {"H": "o.o.o.o.o.o.o.o."}, count=2)
-    s.drums("drums", a1, groove, count=outro - a1 + 1)
-    for bar in (a1 + 7, a2 + 7, b1 + 7):
+    s.drums("drums", a1, groove, count=turn + 2 - a1)
+    for bar in (a1 + 7, a2 + 7, b1 + 7, turn + 1):
         s.drums("drums", bar, {"T": "..........o.o...", "t": "..............x."}, vel=72)
-    for bar in (a2, b1, a3):
+    for bar in (a1, a2, b1, a3):
         s.drums("drums", bar, {"C": "o..............."}, vel=80)
-    s.drums("drums", outro + 1, {"K": "x...............", "H": "o.o.o.o.o......."})
     return s
 
 
@@ -205,7 +220,8 @@ def night_train():
     b1 = s.chart(B)
     a2 = s.chart(A)
     b2 = s.chart(B)
-    outro = s.chart("Am | Am")
+    turn = s.chart("Dm | E7")
+    s.loop_from(a1)
     mel_a = "A4q C5q E5q D5q  C5q. B4e A4h  F4q A4q C5q E5q  D5h. rq  E5q A5q G5q E5q  C5q. D5e E5h  F5q E5q D5q C5q  B4h G#4h"
     mel_b = "C5h A4q C5q  D5h. B4q  E5q G5q B5q G5q  A5h. rq  F5q. E5e D5q A4q  B4q D5q G5q F5q  E5h C5h  B4h. G#4q"
     s.line("vibes", a1, mel_a)
@@ -214,20 +230,17 @@ def night_train():
     s.line("violin", a2, "E5w  E5w  C5w  D5w  E5w  E5w  D5w  B4h G#4h", vel=70, gate=0.98)
     s.line("violin", b2, mel_b, vel=92, gate=0.98)
     s.line("vibes", b2, mel_b, vel=70, shift=12)
-    s.line("vibes", outro, "E5q C5q B4q C5q  A4h. rq", vel=84)
-    s.stabs("epiano", a1, outro + 1, 52, 71)
+    s.line("vibes", turn, "F5q E5q D5q A4q  B4h. G#4q", vel=84)
+    s.stabs("epiano", a1, turn + 2, 52, 71)
     s.pad("epiano", intro, a1, 57, 72, vel=56)
-    s.final_chord("epiano", outro + 1, 57, 72, vel=60)
-    s.pad("strings", b1, b2 + 8, 52, 72, vel=54)
-    s.bass("bass", intro + 2, outro + 1, style="pulse", low=33)
-    s.note("bass", outro + 1, 0, 3, pitch("A1"), 92)
+    s.pad("strings", b1, turn + 2, 52, 72, vel=54)
+    s.bass("bass", intro + 2, turn + 2, style="pulse", low=33)
     rails = {"K": "x..x....x..x....", "T": "o..o....o..o....", "H": "o.x.o.x.o.x.o.x.", "M": "oooooooooooooooo"}
     s.drums("drums", intro, {"H": "o.o.o.o.o.o.o.o.", "M": "oooooooooooooooo"}, count=2)
-    s.drums("drums", intro + 2, rails, count=outro - intro - 1)
-    s.drums("drums", a1, {"k": "....x.......x..."}, count=outro - a1 + 1)
+    s.drums("drums", intro + 2, rails, count=turn + 2 - intro - 2)
+    s.drums("drums", a1, {"k": "....x.......x..."}, count=turn + 2 - a1)
     for bar in (a1, b1, a2, b2):
         s.drums("drums", bar, {"C": "o..............."}, vel=82)
-    s.drums("drums", outro + 1, {"K": "x..x............", "H": "o.o.o.o.o......."})
     return s
 
 
@@ -241,24 +254,30 @@ def unease():
     s.part("horn", 4, 60, 62, 40, 80)
     s.part("drums", DRUM_CH, 0, 84, 64, 60)
     A = "Dm | Dm | Bb | A | Dm | Gm | Eb | A7"
+    # The second section climbs away from the tonic over a held pedal, then falls back
+    # through the same dominant, so the body repeats half as often.
+    B = "Gm | Gm | Dm/A | Dm/A | Eb | Cm6 | Bb | A7"
     intro = s.chart("Dm | Dm")
     a1 = s.chart(A)
+    b1 = s.chart(B)
     a2 = s.chart(A)
-    outro = s.chart("Dm | Dm")
+    s.loop_from(a1)
     s.line("cello", a1, "D3h E3h  F3h. E3q  D3h Bb2h  A2w  F3h G3h  A3h Bb3h  G3h. Eb3q  E3h C#3h",  vel=88, gate=0.98)
     s.line("cello", a2, "D3h E3h  F3h. G3q  F3h D3h  C#3w  F3h G3h  A3h Bb3q A3q  G3h Eb3h  C#3h. E3q", vel=92, gate=0.98)
-    s.line("cello", outro, "D3w  D3h. rq", vel=80, gate=0.98)
+    s.line("horn", b1, "D4h. C4q  Bb3w  A3h. F3q  A3w  G3h Bb3h  Eb4h. C4q  D4w  C#4w", vel=66, gate=0.98)
+    s.line("cello", b1, "G2w  Bb2w  A2w  A2w  Eb3w  C3w  Bb2w  A2w", vel=80, gate=0.98)
+    s.line("piano", b1, "rw  rh G5q F#5q  rw  rh A5q G#5q  rw  rh Eb6q D6q  rw  rq E6q F6q E6q", vel=60, gate=1.0)
     s.line("piano", a2, "rh A5q G#5q  rw  rh F5q E5q  rw  rh Bb5q A5q  rw  rq Eb6q D6h  C#6h. rq", vel=70, gate=1.0)
     s.line("piano", a1, "rw  rh. D6q  rw  rw  rw  rh. Db6q  rw  rw", vel=56, gate=1.0)
     s.line("horn", a2 + 4, "A3w  Bb3w  Bb3w  A3w", vel=64, gate=0.98)
-    s.pad("tremolo", intro, outro, 50, 65, vel=46, size=3)
-    s.final_chord("tremolo", outro, 50, 65, vel=44, beats_long=4)
-    s.final_chord("tremolo", outro + 1, 50, 65, vel=40, beats_long=3)
-    s.bass("contrabass", intro, outro, style="whole", vel=84, low=38)
-    s.note("contrabass", outro, 0, 4, pitch("D2"), 80, 0.98)
-    s.note("contrabass", outro + 1, 0, 3, pitch("D2"), 70, 0.95)
+    s.pad("tremolo", intro, a2 + 8, 50, 65, vel=46, size=3)
+    s.bass("contrabass", intro, a1, style="whole", vel=84, low=38)
+    s.bass("contrabass", a1, b1 + 2, style="whole", vel=84, low=38)
+    s.bass("contrabass", b1 + 2, b1 + 4, style="whole", vel=70, low=33)
+    s.bass("contrabass", b1 + 4, a2 + 8, style="whole", vel=84, low=38)
     heart = {"t": "x.o.............", "R": "................"}
-    s.drums("drums", intro, heart, count=outro - intro + 1, vel=80)
+    s.drums("drums", intro, heart, count=a2 + 8 - intro, vel=80)
+    s.drums("drums", b1, {"C": "o..............."}, vel=64)
     s.drums("drums", a2, {"C": "o..............."}, vel=70)
     s.drums("drums", a2 + 6, {"T": "..........o.o.o."}, vel=70)
     return s
@@ -273,14 +292,17 @@ def home():
     s.part("bass", 3, 32, 110, 64, 30)
     s.part("flute", 4, 73, 100, 80, 60)
     s.part("drums", DRUM_CH, 0, 90, 64, 40)
-    A = "F | C/E | Dm | Bb | F | Bb | C7 | F"
+    # Not the falling bass of the travel tune (I, V over its third, vi, IV): the home tune
+    # opens from the subdominant and climbs I, iii, ii, through the minor chords.
+    A = "F | Am7 | Gm7 | Dm | Dm7 | Gm7 | C7 | F"
     B = "Bb | C | Am | Dm | Gm | C | F/A,Bb | Gm7,C7"
-    intro = s.chart("F | Fsus2")
+    intro = s.chart("Bbmaj7 | Gm7,C7")
     a1 = s.chart(A)
     a2 = s.chart(A)
     b1 = s.chart(B)
     a3 = s.chart(A)
-    outro = s.chart("Bb | F")
+    turn = s.chart("Bb | Gm7,C7")
+    s.loop_from(a1)
     mel_a = "A4q C5q F5q. E5e  E5q. D5e C5h  D5q F5q A5q G5q  F5h. rq  A4q C5q F5q A5q  G5q. F5e D5h  E5q G5q C6q Bb5q  A5h. rq"
     mel_b = "F5q. G5e F5q D5q  E5q. F5e E5q C5q  C5q E5q A5q G5q  F5h. rq  D5q. E5e F5q G5q  E5q. D5e C5h  C5q F5q D5q F5q  G5h. E5q"
     s.line("musicbox", a1, mel_a)
@@ -289,17 +311,14 @@ def home():
     s.line("flute", b1, mel_b, vel=88)
     s.line("musicbox", b1, mel_b, vel=60, shift=12)
     s.line("musicbox", a3, mel_a, vel=92)
-    s.line("musicbox", outro, "D5q F5q Bb5q A5q  F5h. rq", vel=84)
-    s.arpeggio("piano", intro, outro + 1, 53, 72, pattern=(0, 1, 2, 3, 2, 1, 2, 1), vel=62)
-    s.final_chord("piano", outro + 1, 53, 72, vel=60)
-    s.pad("strings", a2, outro + 1, 53, 72, vel=50)
-    s.final_chord("strings", outro + 1, 53, 72, vel=48)
-    s.bass("bass", a1, outro + 1, style="root5", vel=86)
-    s.note("bass", outro + 1, 0, 3, Chord("F").bass_key(36), 84)
+    s.line("musicbox", turn, "D5q F5q Bb5q A5q  G5h E5h", vel=84)
+    s.arpeggio("piano", intro, turn + 2, 53, 72, pattern=(0, 1, 2, 3, 2, 1, 2, 1), vel=62)
+    s.pad("strings", a2, turn + 2, 53, 72, vel=50)
+    s.bass("bass", intro, a1, style="whole", vel=76)
+    s.bass("bass", a1, turn + 2, style="root5", vel=86)
     brush = {"K": "x.......o.......", "k": "........x.......", "R": "o...o...o...o..."}
-    s.drums("drums", a2, brush, count=outro - a2 + 1, vel=76)
+    s.drums("drums", a2, brush, count=turn + 2 - a2, vel=76)
     s.drums("drums", b1, {"C": "o..............."}, vel=70)
-    s.drums("drums", outro + 1, {"K": "x...............", "R": "o...o..........."}, vel=70)
     return s
 
 

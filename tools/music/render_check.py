@@ -4,8 +4,10 @@ library and the General MIDI sound font, and prints what a listener would notice
 
     render_check.py [--wav DIR] file.mid ...
 
-For each file: length, loudness over time (RMS per 8 s), the peak, and whether the
-very end and the very start are quiet enough for a seamless restart. With --wav the
+For each file: length, loudness over time (RMS per 8 s), the peak, and, for a tune that
+marks its loop ("loopStart"/"loopEnd" markers), where the loop starts and ends, whether
+both fall on a beat, and the loudness just before the loop end and just after the loop
+start (both must sound: the seam is inside the music, not in a silence). With --wav the
 renderings are kept as 16-bit stereo WAV files.
 """
 import ctypes
@@ -65,6 +67,53 @@ def render(lib, path):
     return bytes(frames)
 
 
+def loop_marks(path):
+    """(division, microseconds per quarter, loopStart tick, loopEnd tick) from the file's
+    first track, or None when it marks no loop. Reads what tools/music/smf.py writes."""
+    data = open(path, "rb").read()
+    division = struct.unpack(">H", data[12:14])[0]
+    length = struct.unpack(">I", data[18:22])[0]
+    body, i, tick, found, tempo = data[22:22 + length], 0, 0, {}, 500000
+    while i < len(body):
+        delta = 0
+        while True:
+            b = body[i]
+            i += 1
+            delta = (delta << 7) | (b & 0x7F)
+            if not b & 0x80:
+                break
+        tick += delta
+        if body[i] != 0xFF:
+            raise ValueError("the first track holds only meta events")
+        kind, n = body[i + 1], body[i + 2]
+        payload, i = body[i + 3:i + 3 + n], i + 3 + n
+        if kind == 0x51:
+            tempo = int.from_bytes(payload, "big")
+        elif kind == 0x06:
+            found[payload.decode("ascii")] = tick
+    if "loopStart" not in found or "loopEnd" not in found:
+        return None
+    return division, tempo, found["loopStart"], found["loopEnd"]
+
+
+def check_loop(path, mono):
+    marks = loop_marks(path)
+    if not marks:
+        print("  no loop marked")
+        return True
+    division, tempo, start, end = marks
+    secs = [t / division * tempo / 1e6 for t in (start, end)]
+    on_beat = start % division == 0 and end % division == 0
+    window = RATE // 2
+    a, b = (round(x * RATE) for x in secs)
+    before, after = rms(mono[max(0, b - window):b]), rms(mono[a:a + window])
+    ok = on_beat and before > 0.005 and after > 0.005
+    print(f"  loop {secs[0]:.2f} s to {secs[1]:.2f} s (beats {start / division:g} to {end / division:g}), "
+          f"{'on the beat' if on_beat else 'OFF THE BEAT'}; level before the end {before:.3f}, "
+          f"after the start {after:.3f}{'' if ok else '  <- check'}")
+    return ok
+
+
 def rms(samples):
     return math.sqrt(sum(s * s for s in samples) / max(1, len(samples))) / 32768
 
@@ -78,6 +127,11 @@ def report(path, pcm):
     win = RATE * 8
     levels = [rms(mono[i:i + win:4]) for i in range(0, len(mono), win)]
     print(f"{os.path.basename(path)}: {secs:.1f} s, peak {peak:.2f}, RMS per 8 s: " + " ".join(f"{v:.3f}" for v in levels))
+    if peak >= 0.99:
+        print("  CLIPPED")
+    if max(levels) < 0.005:
+        print("  SILENT")
+    check_loop(path, mono)
     return secs, peak
 
 

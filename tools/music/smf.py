@@ -46,6 +46,11 @@ class Track:
         self._add(tick, 2, [0x90 | ch, key, vel])
         self._add(tick + length, 0, [0x80 | ch, key, 0x40])
 
+    def release_by(self, tick):
+        """Moves the note-offs that fall after `tick` onto it, so no note sounds past it."""
+        self.events = [(min(t, tick), o, q, d) if o == 0 and t > tick else (t, o, q, d)
+                       for t, o, q, d in self.events]
+
     def last_tick(self):
         return max((e[0] for e in self.events), default=0)
 

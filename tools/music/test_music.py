@@ -109,7 +109,8 @@ class Tunes(unittest.TestCase):
                 end = ends.pop()
                 seconds = end / division * us / 1e6
                 self.assertTrue(60 <= seconds <= 120, f"{seconds:.1f} s")
-                sounding, last_off, first_bass, last_bass = {}, 0, None, None
+                bar = 4 * division  # every tune is in 4/4
+                sounding, last_off, bass = {}, 0, []
                 channels, programs = set(), set()
                 for tr in tracks:
                     for tick, ev in tr:
@@ -122,16 +123,32 @@ class Tunes(unittest.TestCase):
                             channels.add(ch)
                             sounding[(ch, ev[1])] = sounding.get((ch, ev[1]), 0) + 1
                             if ch == 3:
-                                first_bass = ev[1] if first_bass is None else first_bass
-                                last_bass = ev[1]
+                                bass.append((tick, ev[1]))
                         elif kind == 0x80:
                             sounding[(ch, ev[1])] -= 1
                             last_off = max(last_off, tick)
                 self.assertFalse([k for k, v in sounding.items() if v], "no hanging notes")
-                self.assertLessEqual(last_off, end - division, "released a beat before the end")
+                self.assertLessEqual(last_off, end, "every note released by the end")
                 self.assertIn(9, channels, "drums on channel 10")
                 self.assertTrue({0, 1, 2, 3} <= programs, "program changes on the melodic channels")
-                self.assertEqual(first_bass % 12, last_bass % 12, "starts and ends on the tonic")
+
+                # The loop: markers on the conductor track, controller 111 at the same tick.
+                markers = [(t, ev[3:]) for t, ev in tracks[0] if ev[:2] == b"\xFF\x06"]
+                self.assertEqual([m for _, m in markers], [b"loopStart", b"loopEnd"])
+                start, stop = markers[0][0], markers[1][0]
+                cc111 = [t for tr in tracks for t, ev in tr if ev[0] & 0xF0 == 0xB0 and ev[1] == 111]
+                self.assertEqual(cc111, [start])
+                self.assertEqual(stop, end, "the loop ends where the file ends")
+                self.assertEqual(start % bar, 0, "the loop starts on a bar line")
+                self.assertGreater(start, 0, "an intro before the loop")
+                self.assertGreaterEqual((end - start) / division * us / 1e6, 60, "a body of a minute or more")
+                # The bass before the loop end leads back into the body's first bass by a
+                # fifth or a step.
+                at_start = [k for t, k in bass if t == start]
+                self.assertTrue(at_start, "a bass note on the loop start")
+                last = bass[-1][1]
+                tonic = at_start[0] % 12
+                self.assertIn((tonic - last) % 12, (1, 2, 5, 7, 10, 11), "the turnaround leads home")
 
     def test_the_same_tunes_each_time(self):
         with tempfile.TemporaryDirectory() as other:
