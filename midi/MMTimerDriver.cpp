@@ -36,6 +36,10 @@ public:
         return static_cast<uint32_t>(ms.count());
     }
 
+    int64_t ClockUs() override {
+        return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+    }
+
     uint32_t StartPeriodic(uint32_t Interval, std::function<void()> Callback) override {
         if (Interval == 0 || !Callback) return 0;
         auto p = std::make_shared<TPeriodic>();

@@ -14,6 +14,9 @@ public:
     virtual uint32_t Clock() = 0;
     // The same, as the coarser tick count; the steady driver gives the same reading.
     virtual uint32_t TickCount() { return Clock(); }
+    // The same clock in microseconds, 64-bit, not wrapping: the time base of
+    // scheduled output (TMidiOutPort::ShortMsgAt).
+    virtual int64_t ClockUs() { return static_cast<int64_t>(Clock()) * 1000; }
 
     // Starts calling Callback every Interval ms on a thread of the driver's.
     // Returns a nonzero identifier, or 0 when no periodic timer can be had.

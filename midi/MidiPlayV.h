@@ -213,6 +213,10 @@ private:
     void EndOfPlay();
     void ReportError(const char* What);
     bool OnTimerThread() const;
+    // When an event of the step at StepUs fell due, on the timer driver's microsecond clock.
+    int64_t DueUs(int EventMs, int64_t StepUs, int64_t EarliestUs) const;
+    // The due time the playback step gives what it sends; -1 (outside a step): at once.
+    int64_t SendAtUs() const;
 
     std::unique_ptr<TMidiEventItems> FEvents;
     std::unique_ptr<TMidiNoticeWindow> FHandle;
@@ -262,6 +266,7 @@ private:
     std::atomic<TListIntItems*> FLcdDots{nullptr};
     std::atomic<bool> FSeeked{false};
     std::atomic<double> FPlaySpeed{1.0};
+    std::atomic<int64_t> FSendAtUs{-1};
     std::atomic<bool> FPlaying{false};
     TMidiNotifyEvent FOnStop;
     TMidiOutTempoEvent FOnTempo;

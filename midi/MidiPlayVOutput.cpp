@@ -62,11 +62,17 @@ bool TMidiPlayV::Close() {
     return true;
 }
 
+int64_t TMidiPlayV::SendAtUs() const { return OnTimerThread() ? FSendAtUs.load() : -1; }
+
 void TMidiPlayV::SendToHandle(int32_t Handle, uint32_t Msg) {
+    const int64_t at = SendAtUs();
     std::lock_guard<std::mutex> g(FOutputsLock);
     for (auto& [h, port] : FOutputs)
         if (h == Handle) {
-            port->ShortMsg(Msg);
+            if (at >= 0)
+                port->ShortMsgAt(Msg, at);
+            else
+                port->ShortMsg(Msg);
             return;
         }
 }
@@ -108,10 +114,14 @@ void TMidiPlayV::OutLongMsg(int Track, TMidiEventItemLong* Item) {
     }
     {
         // The buffer stays listed until its notice is handled, so it is valid here.
+        const int64_t at = SendAtUs();
         std::lock_guard<std::mutex> g(FOutputsLock);
         for (auto& [handle, port] : FOutputs)
             if (handle == h) {
-                port->LongMsg(hdr->Data.get(), hdr->BufferLength);
+                if (at >= 0)
+                    port->LongMsgAt(hdr->Data.get(), hdr->BufferLength, at);
+                else
+                    port->LongMsg(hdr->Data.get(), hdr->BufferLength);
                 break;
             }
     }

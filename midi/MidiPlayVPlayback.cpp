@@ -1,4 +1,5 @@
 // Playback: the timer's step, the end of play, play speed and the metronome.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -92,7 +93,28 @@ void TMidiPlayV::ReportError(const char* What) {
     }
 }
 
+int64_t TMidiPlayV::DueUs(int EventMs, int64_t StepUs, int64_t EarliestUs) const {
+    // The play clock (with the part of a millisecond the step carries) reached
+    // the event's time (clock - EventMs) / PlaySpeed ago.
+    const double ago = (FPlayMs.load() + FPlayMsCarry - EventMs) * 1000.0 / FPlaySpeed.load();
+    const int64_t due = StepUs - static_cast<int64_t>(std::llround(ago));
+    return std::clamp(due, EarliestUs, StepUs);
+}
+
 void TMidiPlayV::DoTimer(int Elapsed) {
+    // What this step sends is stamped with its due time (ports that schedule
+    // sound it then); nothing sent after the step is.
+    struct TSendAtGuard {
+        std::atomic<int64_t>& At;
+        ~TSendAtGuard() { At = -1; }
+    } sendAt{FSendAtUs};
+    const int64_t stepUs = FTimer->Driver().ClockUs();
+    // Nothing played in this step was due before the previous step, nor before a pending pause ran out.
+    int64_t earliestUs = stepUs - static_cast<int64_t>(Elapsed) * 1000;
+    if (FWait.load() > 0)
+        earliestUs += static_cast<int64_t>(std::llround(FWait.load() * 1000.0 / FPlaySpeed.load()));
+    earliestUs = std::min(earliestUs, stepUs);
+
     // The scaled lap is rounded to the nearest millisecond (ties to even) and
     // what the rounding left out is carried to the next step, so that any
     // speed keeps its exact rate however short the period.
@@ -113,6 +135,7 @@ void TMidiPlayV::DoTimer(int Elapsed) {
     for (;;) {
         TMidiEventItemStanderd* e = (*FEvents)[index];
         if (e->Ms() >= FPlayMs.load() || FWait.load() != 0) break;
+        FSendAtUs = DueUs(e->Ms(), stepUs, earliestUs);
         const int target = CheckLoop(index);
         if (target >= 0) {
             // The clock has run past the loop point by some milliseconds; they
@@ -123,6 +146,7 @@ void TMidiPlayV::DoTimer(int Elapsed) {
             FPlayIndex = index;
             e = (*FEvents)[index];
             FPlayMs = e->Ms() + overshoot;
+            FSendAtUs = DueUs(e->Ms(), stepUs, earliestUs);
         }
         // An event that fails (its handler threw) is passed all the same:
         // left in place it would be played again every period.
@@ -142,6 +166,7 @@ void TMidiPlayV::DoTimer(int Elapsed) {
     }
     FPlayIndexOld = index;
 
+    FSendAtUs = stepUs;
     if (!FPlaying.load() || !FMetronomeNoteOn) return;
     if (!FMetronome->Enabled()) {
         MetronomeNote(*FMetronomeSound, false);

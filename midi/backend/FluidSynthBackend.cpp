@@ -2,9 +2,15 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
+
+#include "midi/backend/TimedMessages.h"
 
 namespace {
 
@@ -22,15 +28,73 @@ void SilenceFluidLog() {
 
 class TFluidPort final : public TFluidSynthPort {
 public:
-    TFluidPort(fluid_settings_t* s, fluid_synth_t* syn, fluid_audio_driver_t* drv)
-        : FSettings(s), FSynth(syn), FDriver(drv) {}
+    TFluidPort(fluid_settings_t* s, fluid_synth_t* syn, fluid_audio_driver_t* drv, double Rate)
+        : FSettings(s), FSynth(syn), FDriver(drv) {
+        FSampleRate = Rate;
+    }
     ~TFluidPort() override {
         if (FDriver) delete_fluid_audio_driver(FDriver);
         delete_fluid_synth(FSynth);
         delete_fluid_settings(FSettings);
     }
 
-    void ShortMsg(uint32_t Msg) override {
+    void ShortMsg(uint32_t Msg) override { ApplyShort(Msg); }
+    void LongMsg(const uint8_t* Data, size_t Len) override { ApplyLong(Data, Len); }
+
+    void ShortMsgAt(uint32_t Msg, int64_t DueUs) override {
+        if (FScheduled.load())
+            FTimed.PushShort(DueUs, Msg);
+        else
+            ApplyShort(Msg);
+    }
+    void LongMsgAt(const uint8_t* Data, size_t Len, int64_t DueUs) override {
+        if (FScheduled.load())
+            FTimed.PushLong(DueUs, Data, Len);
+        else
+            ApplyLong(Data, Len);
+    }
+
+    void Reset() override {
+        FTimed.Clear();
+        // Notes held by a pedal would outlive an all-notes-off: the pedals go up first.
+        for (int ch = 0; ch < 16; ++ch)
+            for (int pedal : MidiHoldPedals) fluid_synth_cc(FSynth, ch, pedal, 0);
+        fluid_synth_all_notes_off(FSynth, -1);
+    }
+
+    bool RenderS16(int Frames, int16_t* LeftRight) override {
+        if (!FScheduled.load()) return Write(Frames, LeftRight);
+        for (int done = 0; done < Frames;) {
+            // A message applied now acts from the next block boundary; those due
+            // nearer to it than to the boundary after are applied now.
+            const int64_t w = FRendered;
+            const int64_t boundary = (w + BlockFrames - 1) / BlockFrames * BlockFrames;
+            FTimed.TakeDue(FrameUs(boundary + BlockFrames / 2), [this](const TTimedMessage& m) {
+                if (m.Bytes.empty())
+                    ApplyShort(m.Msg);
+                else
+                    ApplyLong(m.Bytes.data(), m.Bytes.size());
+            });
+            const int64_t upto = boundary > w ? boundary : w + BlockFrames;
+            const int n = static_cast<int>(std::min<int64_t>(upto - w, Frames - done));
+            if (!Write(n, LeftRight + 2 * done)) return false;
+            done += n;
+            FRendered += n;
+        }
+        return true;
+    }
+
+    bool HasAudio() const override { return FDriver != nullptr; }
+
+    void SetRenderOrigin(int64_t OriginUs) override {
+        FOriginUs = OriginUs;
+        FRendered = 0;
+        FScheduled = true;
+    }
+    int64_t RenderedFrames() const override { return FRendered; }
+
+private:
+    void ApplyShort(uint32_t Msg) {
         const int status = Msg & 0xFF;
         const int ch = status & 0x0F;
         const int d1 = (Msg >> 8) & 0x7F;
@@ -49,7 +113,7 @@ public:
         }
     }
 
-    void LongMsg(const uint8_t* Data, size_t Len) override {
+    void ApplyLong(const uint8_t* Data, size_t Len) {
         // The synth takes the message without its F0 and F7 framing.
         if (Len < 2 || Data[0] != 0xF0) return;
         size_t n = Len - 1;
@@ -58,22 +122,22 @@ public:
                           nullptr, nullptr, 0);
     }
 
-    void Reset() override {
-        // Notes held by a pedal would outlive an all-notes-off: the pedals go up first.
-        for (int ch = 0; ch < 16; ++ch)
-            for (int pedal : MidiHoldPedals) fluid_synth_cc(FSynth, ch, pedal, 0);
-        fluid_synth_all_notes_off(FSynth, -1);
-    }
-
-    bool RenderS16(int Frames, int16_t* LeftRight) override {
+    bool Write(int Frames, int16_t* LeftRight) {
         return fluid_synth_write_s16(FSynth, Frames, LeftRight, 0, 2, LeftRight, 1, 2) == FLUID_OK;
     }
-    bool HasAudio() const override { return FDriver != nullptr; }
 
-private:
+    // The first microsecond at or after rendered frame Frame.
+    int64_t FrameUs(int64_t Frame) const {
+        return FOriginUs + static_cast<int64_t>(std::ceil(static_cast<long double>(Frame) * 1e6L / FSampleRate));
+    }
+
     fluid_settings_t* FSettings;
     fluid_synth_t* FSynth;
     fluid_audio_driver_t* FDriver;
+    TTimedMessages FTimed;
+    std::atomic<bool> FScheduled{false};
+    int64_t FOriginUs = 0;  // on the rendering thread, with FRendered
+    int64_t FRendered = 0;
 };
 
 // The first audio output that works; none when there is no sound device.
@@ -106,6 +170,10 @@ std::unique_ptr<TMidiOutPort> TFluidSynthBackend::Open(int Index) {
     if (!s) return nullptr;
     fluid_settings_setnum(s, "synth.sample-rate", FOptions.SampleRate);
     fluid_settings_setint(s, "synth.threadsafe-api", 1);
+    if (!FOptions.Effects) {
+        fluid_settings_setint(s, "synth.reverb.active", 0);
+        fluid_settings_setint(s, "synth.chorus.active", 0);
+    }
     fluid_synth_t* syn = new_fluid_synth(s);
     if (!syn) {
         delete_fluid_settings(s);
@@ -117,5 +185,5 @@ std::unique_ptr<TMidiOutPort> TFluidSynthBackend::Open(int Index) {
         return nullptr;
     }
     fluid_audio_driver_t* drv = FOptions.Audio ? StartAudio(s, syn) : nullptr;
-    return std::make_unique<TFluidPort>(s, syn, drv);
+    return std::make_unique<TFluidPort>(s, syn, drv, FOptions.SampleRate);
 }

@@ -17,6 +17,7 @@ struct TFluidSynthOptions {
     std::string SoundFont = QM_SOUNDFONT;
     bool Audio = true;  // false: no audio output; the sound is only rendered on request
     double SampleRate = 44100.0;
+    bool Effects = true;  // reverb and chorus
 };
 
 class TFluidSynthPort : public TMidiOutPort {
@@ -25,6 +26,22 @@ public:
     // (only meaningful without an audio output). Returns false on failure.
     virtual bool RenderS16(int Frames, int16_t* LeftRight) = 0;
     virtual bool HasAudio() const = 0;
+    // Makes the rendering the port's clock: from now on the next frame
+    // RenderS16 renders is at OriginUs on the sender's clock, each frame one
+    // sample period after the one before, and a message given with its time
+    // sounds from the rendering block (64 frames) that starts nearest its due
+    // frame. Without it, every message acts at once.
+    virtual void SetRenderOrigin(int64_t OriginUs) = 0;
+    // Frames rendered since the origin was set.
+    virtual int64_t RenderedFrames() const = 0;
+    double SampleRate() const { return FSampleRate; }
+
+    // The synthesizer renders in blocks of this many frames; a message given
+    // between two blocks acts from the next one.
+    static constexpr int BlockFrames = 64;
+
+protected:
+    double FSampleRate = 44100.0;
 };
 
 class TFluidSynthBackend final : public TMidiOutBackend {

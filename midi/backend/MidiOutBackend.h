@@ -39,8 +39,17 @@ public:
     // A system-exclusive message, status byte first.
     virtual void LongMsg(const uint8_t* Data, size_t Len) = 0;
     // Every sounding note on every channel is turned off, also the notes a
-    // pedal holds: the pedals (MidiHoldPedals) are released first.
+    // pedal holds: the pedals (MidiHoldPedals) are released first. Messages
+    // still waiting for their time are dropped.
     virtual void Reset() = 0;
+
+    // The same messages with the time they are due, in microseconds on the
+    // clock of the sender's timer driver (TMMTimerDriver::ClockUs). A port that
+    // can schedule sounds each at that time, however late the sender hands it
+    // over; the others send it at once. Messages with the same time keep
+    // their order.
+    virtual void ShortMsgAt(uint32_t Msg, int64_t /*DueUs*/) { ShortMsg(Msg); }
+    virtual void LongMsgAt(const uint8_t* Data, size_t Len, int64_t /*DueUs*/) { LongMsg(Data, Len); }
 };
 
 class TMidiOutBackend {

@@ -17,6 +17,20 @@ public:
         if (Len) r.Bytes.assign(Data, Data + Len);
         Send(std::move(r));
     }
+    void ShortMsgAt(uint32_t Msg, int64_t DueUs) override {
+        TMidiRecord r;
+        r.Kind = TMidiRecord::rkShort;
+        r.Msg = Msg;
+        r.DueUs = DueUs;
+        Send(std::move(r));
+    }
+    void LongMsgAt(const uint8_t* Data, size_t Len, int64_t DueUs) override {
+        TMidiRecord r;
+        r.Kind = TMidiRecord::rkLong;
+        if (Len) r.Bytes.assign(Data, Data + Len);
+        r.DueUs = DueUs;
+        Send(std::move(r));
+    }
     void Reset() override {
         TMidiRecord r;
         r.Kind = TMidiRecord::rkReset;

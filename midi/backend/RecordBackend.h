@@ -16,6 +16,7 @@ struct TMidiRecord {
     enum TKind { rkShort, rkLong, rkReset };
     TKind Kind = rkShort;
     uint32_t Time = 0;  // the clock when the message was handed over
+    int64_t DueUs = -1;  // the time it was given to sound at (microseconds); -1: sent at once
     int Device = 0;     // index of the device within the back-end
     uint32_t Msg = 0;   // channel message, packed as sent
     std::vector<uint8_t> Bytes;  // system-exclusive message
