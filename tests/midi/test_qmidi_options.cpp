@@ -7,7 +7,7 @@ namespace {
 TEST(QmidiPlayOptions, ParsesEveryOption) {
     std::string err;
     const auto o = ParseQmidiPlay({"song.mid", "--device", "2", "--speed", "1.5", "--at", "3:1", "--loop",
-                                   "4:0-2:0", "--metronome", "--karaoke"},
+                                   "4:0-2:0", "--repeat", "3", "--metronome", "--karaoke"},
                                   err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->File, "song.mid");
@@ -19,6 +19,7 @@ TEST(QmidiPlayOptions, ParsesEveryOption) {
     ASSERT_TRUE(o->Loop);
     EXPECT_EQ(o->Loop->first, std::make_pair(4, 0));
     EXPECT_EQ(o->Loop->second, std::make_pair(2, 0));
+    EXPECT_EQ(o->Repeat, 3);
     EXPECT_TRUE(o->Metronome);
     EXPECT_TRUE(o->Karaoke);
 
@@ -26,6 +27,13 @@ TEST(QmidiPlayOptions, ParsesEveryOption) {
     ASSERT_TRUE(d) << err;
     EXPECT_EQ(d->Device, -1) << "the synthesizer by default";
     EXPECT_EQ(d->FromMs.value_or(-1), 1500);
+    EXPECT_EQ(d->Repeat, 0) << "a loop plays for ever unless told";
+
+    const auto r = ParseQmidiRender({"x.mid", "x.wav", "--loop", "1:0-0:0", "--tail", "500"}, err);
+    ASSERT_TRUE(r) << err;
+    EXPECT_EQ(r->Out, "x.wav");
+    EXPECT_EQ(r->TailMs, 500);
+    EXPECT_EQ(r->Repeat, 1) << "a rendering loops once unless told";
 
     for (const char* speed : {"0.01", "100"}) {  // the bounds themselves are allowed
         const auto s = ParseQmidiPlay({"x.mid", "--speed", speed}, err);
@@ -54,6 +62,9 @@ TEST(QmidiPlayOptions, RefusesBadArguments) {
         {"a.mid", "--loop", "4:0-2"},
         {"a.mid", "--from", "10", "--at", "1:0"},
         {"a.mid", "--tempo", "2"},
+        {"a.mid", "--repeat", "2"},
+        {"a.mid", "--loop", "4:0-2:0", "--repeat", "0"},
+        {"a.mid", "--tail", "10"},
     };
     for (const auto& args : cases) {
         std::string err;

@@ -8,4 +8,6 @@
 int QmidiList();
 // qmidi play FILE [options]
 int QmidiPlay(const std::vector<std::string>& Args);
+// qmidi render FILE OUT.wav [options]
+int QmidiRender(const std::vector<std::string>& Args);
 // qmidi dump FILE: Dump.h

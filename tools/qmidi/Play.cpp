@@ -86,8 +86,12 @@ int QmidiPlay(const std::vector<std::string>& Args) {
     if (!midi.Title().empty()) std::printf("title %s\n", midi.Title().c_str());
     midi.SetPlaySpeed(opt->Speed);
     midi.Metronome().SetEnabled(opt->Metronome);
-    if (opt->Loop) midi.LoopAdd(opt->Loop->first.first, opt->Loop->first.second, opt->Loop->second.first,
-                                opt->Loop->second.second, true);
+    if (opt->Loop) {
+        const auto& [from, to] = *opt->Loop;
+        if (opt->Repeat == 0)
+            midi.LoopAdd(from.first, from.second, to.first, to.second, true);  // for ever
+        for (int i = 0; i < opt->Repeat; ++i) midi.LoopAdd(from.first, from.second, to.first, to.second, false);
+    }
     if (opt->FromMs || opt->At) {
         if (opt->FromMs)
             midi.SetPlayMs(*opt->FromMs);

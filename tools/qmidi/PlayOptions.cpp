@@ -19,7 +19,9 @@ bool ToBeat(const std::string& s, std::pair<int, int>& v) {
 
 }  // namespace
 
-std::optional<TQmidiPlayOptions> ParseQmidiPlay(const std::vector<std::string>& Args, std::string& Error) {
+namespace {
+
+std::optional<TQmidiPlayOptions> Parse(const std::vector<std::string>& Args, bool Render, std::string& Error) {
     TQmidiPlayOptions o;
     for (size_t i = 0; i < Args.size(); ++i) {
         const std::string& a = Args[i];
@@ -32,7 +34,9 @@ std::optional<TQmidiPlayOptions> ParseQmidiPlay(const std::vector<std::string>& 
             return true;
         };
         std::string v;
-        if (a == "--device") {
+        if (Render && (a == "--device" || a == "--metronome" || a == "--karaoke")) {
+            return Error = a + " does not apply to a rendering", std::nullopt;
+        } else if (a == "--device") {
             if (!value(v)) return std::nullopt;
             if (!ToInt(v, o.Device) || o.Device < 0) return Error = "bad device number: " + v, std::nullopt;
         } else if (a == "--speed") {
@@ -59,6 +63,13 @@ std::optional<TQmidiPlayOptions> ParseQmidiPlay(const std::vector<std::string>& 
             if (dash == std::string::npos || !ToBeat(v.substr(0, dash), from) || !ToBeat(v.substr(dash + 1), to))
                 return Error = "bad loop (FROM_M:FROM_B-TO_M:TO_B): " + v, std::nullopt;
             o.Loop = std::make_pair(from, to);
+        } else if (a == "--repeat") {
+            if (!value(v)) return std::nullopt;
+            if (!ToInt(v, o.Repeat) || o.Repeat < 1) return Error = "bad repeat count (1 or more): " + v, std::nullopt;
+        } else if (a == "--tail" && Render) {
+            if (!value(v)) return std::nullopt;
+            if (!ToInt(v, o.TailMs) || o.TailMs < 0 || o.TailMs > 60000)
+                return Error = "bad tail (0 to 60000 ms): " + v, std::nullopt;
         } else if (a == "--metronome") {
             o.Metronome = true;
         } else if (a == "--karaoke") {
@@ -67,11 +78,26 @@ std::optional<TQmidiPlayOptions> ParseQmidiPlay(const std::vector<std::string>& 
             return Error = "unknown option: " + a, std::nullopt;
         } else if (o.File.empty()) {
             o.File = a;
+        } else if (Render && o.Out.empty()) {
+            o.Out = a;
         } else {
             return Error = "more than one file: " + a, std::nullopt;
         }
     }
     if (o.File.empty()) return Error = "no file given", std::nullopt;
+    if (Render && o.Out.empty()) return Error = "no output file given", std::nullopt;
     if (o.FromMs && o.At) return Error = "--from and --at exclude each other", std::nullopt;
+    if (o.Repeat && !o.Loop) return Error = "--repeat needs --loop", std::nullopt;
+    if (Render && o.Loop && !o.Repeat) o.Repeat = 1;  // a rendering must end
     return o;
+}
+
+}  // namespace
+
+std::optional<TQmidiPlayOptions> ParseQmidiPlay(const std::vector<std::string>& Args, std::string& Error) {
+    return Parse(Args, false, Error);
+}
+
+std::optional<TQmidiPlayOptions> ParseQmidiRender(const std::vector<std::string>& Args, std::string& Error) {
+    return Parse(Args, true, Error);
 }

@@ -1,4 +1,4 @@
-// The options of qmidi play.
+// The options of qmidi play and qmidi render.
 #pragma once
 
 #include <optional>
@@ -12,9 +12,15 @@ struct TQmidiPlayOptions {
     std::optional<int> FromMs;
     std::optional<std::pair<int, int>> At;  // measure, beat
     std::optional<std::pair<std::pair<int, int>, std::pair<int, int>>> Loop;
+    int Repeat = 0;  // how many times the loop jumps back; 0: for ever (play only)
     bool Metronome = false;
     bool Karaoke = false;
+    std::string Out;  // render: the WAV file written
+    int TailMs = 0;   // render: time after the song's end
 };
 
 // Parses the arguments after "play"; on an error returns nothing and sets Error.
 std::optional<TQmidiPlayOptions> ParseQmidiPlay(const std::vector<std::string>& Args, std::string& Error);
+// The same after "render": FILE OUT.wav, no device, metronome or karaoke, and
+// --tail MS; a loop repeats once unless --repeat says otherwise.
+std::optional<TQmidiPlayOptions> ParseQmidiRender(const std::vector<std::string>& Args, std::string& Error);

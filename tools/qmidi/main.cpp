@@ -15,7 +15,9 @@ void Usage(std::FILE* To = stderr) {
                  "usage: qmidi list\n"
                  "       qmidi dump FILE\n"
                  "       qmidi play FILE [--device N] [--speed X] [--from MS | --at MEASURE:BEAT]\n"
-                 "                       [--loop FROM_M:FROM_B-TO_M:TO_B] [--metronome] [--karaoke]\n"
+                 "                       [--loop FROM_M:FROM_B-TO_M:TO_B [--repeat N]] [--metronome] [--karaoke]\n"
+                 "       qmidi render FILE OUT.wav [--speed X] [--from MS | --at MEASURE:BEAT]\n"
+                 "                       [--loop FROM_M:FROM_B-TO_M:TO_B [--repeat N]] [--tail MS]\n"
                  "       qmidi --help | --version\n");
 }
 
@@ -48,9 +50,9 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (cmd == "list" && args.empty()) return QmidiList();
     if (cmd == "dump" && args.size() == 1) return QmidiDump(args[0], std::cout, std::cerr);
-    if (cmd == "play" && !args.empty()) {
-        const int status = QmidiPlay(args);
-        if (status == 2) Usage();  // a bad option: QmidiPlay has said which
+    if ((cmd == "play" || cmd == "render") && !args.empty()) {
+        const int status = cmd == "play" ? QmidiPlay(args) : QmidiRender(args);
+        if (status == 2) Usage();  // a bad option: the command has said which
         return status;
     }
     Usage();

@@ -1,0 +1,175 @@
+#include "midi/MidiRender.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "midi/EventTrack.h"
+#include "midi/ManualTimerDriver.h"
+#include "midi/MidiPlayV.h"
+
+namespace {
+
+// Every device it offers is the one synthesizer being rendered, so that a
+// song that sends to several ports still sounds whole.
+class TRenderBackend final : public TMidiOutBackend {
+public:
+    explicit TRenderBackend(TFluidSynthPort& Synth) : FSynth(Synth) {}
+    std::vector<TMidiDeviceCaps> Enumerate() override {
+        TMidiDeviceCaps c;
+        c.Name = TFluidSynthBackend::DeviceName;
+        c.Technology = MOD_SWSYNTH;
+        c.ChannelMask = 0xFFFF;
+        return {c};
+    }
+    std::unique_ptr<TMidiOutPort> Open(int Index) override {
+        return Index == 0 ? std::make_unique<TPort>(FSynth) : nullptr;
+    }
+
+private:
+    struct TPort final : TMidiOutPort {
+        explicit TPort(TFluidSynthPort& s) : Synth(s) {}
+        void ShortMsg(uint32_t Msg) override { Synth.ShortMsg(Msg); }
+        void LongMsg(const uint8_t* Data, size_t Len) override { Synth.LongMsg(Data, Len); }
+        void Reset() override { Synth.Reset(); }
+        void ShortMsgAt(uint32_t Msg, int64_t DueUs) override { Synth.ShortMsgAt(Msg, DueUs); }
+        void LongMsgAt(const uint8_t* Data, size_t Len, int64_t DueUs) override { Synth.LongMsgAt(Data, Len, DueUs); }
+        TFluidSynthPort& Synth;
+    };
+    TFluidSynthPort& FSynth;
+};
+
+// Renders the synthesizer up to a frame, in pieces, into the sink.
+class TFrameWriter {
+public:
+    TFrameWriter(TFluidSynthPort& Synth, const TMidiRenderSink& Sink) : FSynth(Synth), FSink(Sink) {}
+    bool RenderTo(int64_t Frame) {
+        while (FSynth.RenderedFrames() < Frame) {
+            const int n = static_cast<int>(std::min<int64_t>(Frame - FSynth.RenderedFrames(), kChunkFrames));
+            if (!FSynth.RenderS16(n, FBuf.data())) return Fail("the synthesizer failed to render");
+            if (!FSink(FBuf.data(), n)) return Fail("the sound could not be written");
+            FFrames += n;
+        }
+        return true;
+    }
+    int64_t Frames() const { return FFrames; }
+    const std::string& Error() const { return FError; }
+
+private:
+    static constexpr int kChunkFrames = 4096;
+    bool Fail(const char* Why) {
+        FError = Why;
+        return false;
+    }
+    TFluidSynthPort& FSynth;
+    const TMidiRenderSink& FSink;
+    std::vector<int16_t> FBuf = std::vector<int16_t>(2 * kChunkFrames);
+    int64_t FFrames = 0;
+    std::string FError;
+};
+
+int PortsNamed(TMidiPlayV& Midi) {
+    int ports = 1;
+    for (int i = 0; i < Midi.Tracks().Count(); ++i) ports = std::max(ports, Midi.Tracks()[i]->FPort + 1);
+    return ports;
+}
+
+TMidiRenderResult Failed(std::string Why) {
+    TMidiRenderResult r;
+    r.Error = std::move(Why);
+    return r;
+}
+
+}  // namespace
+
+TMidiRenderResult MidiRenderFile(const std::string& FileName, const TMidiRenderOptions& Options,
+                                 const TMidiRenderSink& Sink) {
+    if (!(Options.Speed > 0) || !std::isfinite(Options.Speed)) return Failed("the speed must be a number above 0");
+    if (Options.Loop && Options.Loop->Repeat < 1) return Failed("a loop must repeat at least once");
+    if (Options.Interval < 1 || Options.Interval > 100) return Failed("the step period must be 1 to 100 ms");
+
+    TFluidSynthOptions synthOptions = Options.Synth;
+    synthOptions.Audio = false;
+    TFluidSynthBackend synthBackend(synthOptions);
+    std::unique_ptr<TMidiOutPort> opened = synthBackend.Open(0);
+    if (!opened) return Failed("cannot start the synthesizer with the soundfont " + synthOptions.SoundFont);
+    auto& synth = static_cast<TFluidSynthPort&>(*opened);
+
+    TManualTimerDriver driver;
+    TMidiPlayVSetup setup;
+    setup.Backends = {std::make_shared<TRenderBackend>(synth)};
+    setup.TimerDriver = &driver;
+    TMidiPlayV midi(setup);
+    std::atomic<bool> ended{false};
+    midi.OnStop() = [&](TMidiPlayV*) { ended = true; };
+
+    try {
+        midi.LoadFromFile(FileName);
+        for (int i = PortsNamed(midi); i > 0; --i) midi.PlayDevices().Add(0, false);
+        midi.Open();
+        midi.SetPlaySpeed(Options.Speed);
+        midi.SetInterval(Options.Interval);
+        if (Options.Loop) {
+            const auto& l = *Options.Loop;
+            for (int i = 0; i < l.Repeat; ++i) midi.LoopAdd(l.From.first, l.From.second, l.To.first, l.To.second, false);
+        }
+        if (Options.FromMs || Options.At) {
+            if (Options.FromMs)
+                midi.SetPlayMs(*Options.FromMs);
+            else
+                midi.PlayVibrant(Options.At->first, Options.At->second);
+            midi.PlaySetting(false);  // sounds, controllers and resets in force there
+        }
+        // A crafted file can ask for days of silence: refuse before rendering it.
+        const double loops = Options.Loop ? Options.Loop->Repeat : 0;
+        const double songMs = std::max(0, midi.MsLast() - midi.PlayMs()) + loops * midi.MsLast();
+        if (songMs / midi.PlaySpeed() > Options.MaxSeconds * 1000.0)
+            return Failed("the rendering would be longer than " + std::to_string(Options.MaxSeconds) + " s");
+        if (!midi.Play()) return Failed("playback did not start");
+    } catch (const std::exception& e) {
+        return Failed(e.what());
+    }
+
+    // The play clock starts with the first step (it reports no time): that is the first frame.
+    const double speed = midi.PlaySpeed();
+    const double rate = synth.SampleRate();
+    const uint32_t period = static_cast<uint32_t>(midi.Interval());
+    driver.Step(period);
+    const int64_t originUs = driver.ClockUs();
+    synth.SetRenderOrigin(originUs);
+    auto frameAt = [&](int64_t Us) { return static_cast<int64_t>(std::floor((Us - originUs) * rate / 1e6)); };
+    const int64_t maxFrames = static_cast<int64_t>(Options.MaxSeconds * rate);
+
+    TFrameWriter writer(synth, Sink);
+    int64_t lastUs = originUs;
+    int lastPlayMs = midi.PlayMs();
+    while (!ended.load()) {
+        driver.Step(period);
+        if (ended.load()) break;
+        lastUs = driver.ClockUs();
+        lastPlayMs = midi.PlayMs();
+        // Whole blocks only: what the next step sends may be due in the rest.
+        const int64_t frame = frameAt(lastUs) / TFluidSynthPort::BlockFrames * TFluidSynthPort::BlockFrames;
+        if (frame > maxFrames) return Failed("the rendering would be longer than " + std::to_string(Options.MaxSeconds) + " s");
+        if (!writer.RenderTo(frame)) return Failed(writer.Error());
+    }
+    // The song ends where the play clock reaches the song's end (not at the
+    // step that noticed it, nor at its last note).
+    const double toEndMs = std::max(0, midi.MsLast() - lastPlayMs);
+    const int64_t endUs = lastUs + static_cast<int64_t>(std::llround(toEndMs * 1000.0 / speed));
+    const int64_t songFrames = std::max(frameAt(endUs), writer.Frames());
+    const int64_t allFrames = songFrames + static_cast<int64_t>(std::llround(std::max(0, Options.TailMs) * rate / 1000.0));
+    if (allFrames > maxFrames) return Failed("the rendering would be longer than " + std::to_string(Options.MaxSeconds) + " s");
+    if (!writer.RenderTo(allFrames)) return Failed(writer.Error());
+    midi.Stop();
+    midi.Close();
+
+    TMidiRenderResult r;
+    r.Ok = true;
+    r.Frames = writer.Frames();
+    r.SongFrames = songFrames;
+    return r;
+}

@@ -1,0 +1,125 @@
+// qmidi render: a short song built from bytes, rendered offline through the
+// synthesizer, read back from the WAV file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "PlayerFixture.h"
+#include "tools/qmidi/Commands.h"
+
+namespace {
+
+constexpr int Rate = 44100;
+constexpr int Block = 64;  // the synthesizer's rendering block
+
+struct TWav {
+    int Channels = 0, Rate = 0, Bits = 0;
+    std::vector<int16_t> Samples;  // interleaved
+    int64_t Frames() const { return Channels ? static_cast<int64_t>(Samples.size()) / Channels : 0; }
+};
+
+// Reads the canonical 44-byte-header files qmidi writes.
+TWav ReadWav(const std::string& Path) {
+    std::ifstream f(Path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
+    TWav w;
+    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
+        return w;
+    auto u16 = [&](size_t i) { return b[i] | (b[i + 1] << 8); };
+    auto u32 = [&](size_t i) { return static_cast<uint32_t>(u16(i) | (u16(i + 2) << 16)); };
+    w.Channels = u16(22);
+    w.Rate = static_cast<int>(u32(24));
+    w.Bits = u16(34);
+    const uint32_t n = u32(40);
+    EXPECT_EQ(n + 44, b.size()) << "the header's data size is the file's";
+    for (size_t i = 44; i + 1 < b.size(); i += 2) w.Samples.push_back(static_cast<int16_t>(u16(i)));
+    return w;
+}
+
+// The first frame whose sound rises above the dither of a silent rendering (one step).
+int64_t FirstOnset(const TWav& W, int Threshold = 8) {
+    for (size_t i = 0; i < W.Samples.size(); ++i)
+        if (std::abs(W.Samples[i]) > Threshold) return static_cast<int64_t>(i) / W.Channels;
+    return -1;
+}
+
+int Peak(const TWav& W) {
+    int p = 0;
+    for (int16_t s : W.Samples) p = std::max(p, std::abs(static_cast<int>(s)));
+    return p;
+}
+
+class QmidiRenderCommand : public testing::Test {
+protected:
+    // Division 480 at 120 bpm: a quarter note is 500 ms. One note of a square
+    // lead (it sounds from its first frame) on the second beat, cut on the
+    // third; the song ends on the first beat of measure 2 (4/4), with silence
+    // after the note.
+    std::string Song() {
+        TSmfTrackBytes t;
+        t.Tempo(0, 500000).TimeSig(0, 4, 2).Ev(0, {0xC0, 80}).Ev(480, {0x90, 60, 127}).Ev(480, {0x80, 60, 0}).End(960 + 1920);
+        return WriteTempFile(SmfBytes(480, {t}, 0), "render_song.mid");
+    }
+    std::string Out() { return testing::TempDir() + std::to_string(::getpid()) + "_render.wav"; }
+    void TearDown() override { std::remove(Out().c_str()); }
+};
+
+TEST_F(QmidiRenderCommand, RendersTheSongToItsLengthWithTheNoteOnItsSample) {
+    const std::string song = Song();
+    struct Case { std::vector<std::string> Options; double LengthMs; double OnsetMs; };
+    const Case cases[] = {
+        {{}, 4000, 500},
+        {{"--speed", "2"}, 2000, 250},
+        {{"--speed", "0.5"}, 8000, 1000},
+        {{"--loop", "1:0-0:0"}, 6000, 500},  // measure 1 back to the start, once
+        {{"--loop", "1:0-0:1", "--repeat", "3"}, 8500, 500},
+        // A seek plays on from the last event before the position: the beat at 0 ms ...
+        {{"--from", "500"}, 4000, 500},
+        // ... and the beat at 1500 ms, after the note: silence to the end.
+        {{"--at", "1:0"}, 2500, -1},
+        {{"--tail", "250"}, 4250, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Options));
+        std::vector<std::string> args = {song, Out()};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        ASSERT_EQ(QmidiRender(args), 0);
+        const TWav w = ReadWav(Out());
+        EXPECT_EQ(w.Channels, 2);
+        EXPECT_EQ(w.Rate, Rate);
+        EXPECT_EQ(w.Bits, 16);
+        EXPECT_NEAR(w.Frames(), c.LengthMs * Rate / 1000, 1);
+        if (c.OnsetMs < 0) {
+            EXPECT_LT(Peak(w), 8) << "silent";
+            continue;
+        }
+        EXPECT_GT(Peak(w), 1000) << "the note sounds";
+        EXPECT_NEAR(FirstOnset(w), c.OnsetMs * Rate / 1000, Block);
+    }
+    std::remove(song.c_str());
+}
+
+TEST_F(QmidiRenderCommand, ABadFileOrOptionIsRefusedAndLeavesNoFile) {
+    const std::string junk = WriteTempFile({'M', 'T', 'h', 'd', 0, 0}, "render_junk.mid");
+    const std::string song = Song();
+    const std::vector<std::vector<std::string>> cases = {
+        {junk, Out()},
+        {song + ".missing", Out()},
+        {song, Out(), "--device", "0"},
+        {song, Out(), "--repeat", "2"},
+        {song},
+        {song, "/no/such/folder/out.wav"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        EXPECT_NE(QmidiRender(args), 0);
+        EXPECT_FALSE(std::filesystem::exists(Out()));
+    }
+    std::remove(junk.c_str());
+    std::remove(song.c_str());
+}
+
+}  // namespace
