@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
         std::printf("qmidi %s\n", QM_VERSION);
         return 0;
     }
-    // play reads its own options; anywhere else an option is one qmidi does not know.
-    const std::size_t checked = args[0] == "play" ? 1 : args.size();
+    // play and render read their own options; anywhere else an option is one qmidi does not know.
+    const std::size_t checked = (args[0] == "play" || args[0] == "render") ? 1 : args.size();
     for (std::size_t i = 0; i < checked; ++i) {
         if (args[i].size() > 1 && args[i][0] == '-') {
             std::fprintf(stderr, "qmidi: unknown option '%s'\n", args[i].c_str());
