@@ -206,6 +206,10 @@ private:
     int VibrantIndex(int aVibrant, int aRhythm);
     void ResetLoops();
     void SendConfigDiff(TMidiPortConfigs& Old, TMidiPortConfigs& New);
+    // Replays events First..Until-1 into the controller model (ExMode) or to
+    // the outputs as well, and brings the outputs to the song's state there.
+    void ReplayAndChase(int First, int Until, bool ExMode);
+    void SendResetAllControllers(int Track, int Status);
 
     // output helpers
     void WndProc(uint32_t Msg, uintptr_t WParam, uintptr_t LParam);

@@ -87,6 +87,9 @@ int32_t TMidiPlayV::TrackOutput(int Track) const {
 
 void TMidiPlayV::OutShortMsg(int Track, TMidiEventItemShort* Item) {
     if (FSeeked.load() && Item->FSeekNotOut) return;
+    // A seek does not resend channel-mode messages: they are no state (a
+    // "local control off" would silence a keyboard, a reset undo the chase).
+    if (FSeeked.load() && Item->Mode() == emCtrlChange && Item->Tbl(1) >= MidiChannelModeFirst) return;
     const int32_t h = TrackOutput(Track);
     if (h == 0) return;
     SendToHandle(h, Item->FData);

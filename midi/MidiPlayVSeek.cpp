@@ -1,13 +1,10 @@
 // Seeking by time or by measure and beat, bringing the outputs to the song's
 // state at the new position, and loop points.
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "midi/EventItems.h"
 #include "midi/EventLong.h"
 #include "midi/MidiPlayV.h"
-#include "midi/PortConfigs.h"
 
 namespace {
 constexpr int DefaultTempo = 500000;  // microseconds per quarter note
@@ -93,49 +90,9 @@ bool TMidiPlayV::PlaySetting(bool ExMode) {
     int first = FPlayIndexOld.load();
     if (until < first) first = 0;
 
-    if (ExMode) {
-        TMidiPortConfigs before;
-        before.Assign(FPortConfigs.get());
-        for (int i = first; i < until; ++i) {
-            TMidiEventItemStanderd* e = (*FEvents)[i];
-            FPlayMs = e->Ms();
-            FPlayDelta = e->Delta();
-            e->PutData();
-        }
-        SendConfigDiff(before, *FPortConfigs);
-    } else {
-        for (int i = first; i < until; ++i) {
-            TMidiEventItemStanderd* e = (*FEvents)[i];
-            FPlayMs = e->Ms();
-            FPlayDelta = e->Delta();
-            e->OutData();
-            const int pause = FWait.load();
-            if (pause > 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(pause));  // resets get their time
-                FWait = 0;
-            }
-        }
-    }
+    ReplayAndChase(first, until, ExMode);
     RefreshPosition();
     return true;
-}
-
-void TMidiPlayV::SendConfigDiff(TMidiPortConfigs& Old, TMidiPortConfigs& New) {
-    for (int p = 0; p < FOutMidiPorts->Count() && p < Old.Count() && p < New.Count(); ++p)
-        for (int ch = 0; ch < 16; ++ch) {
-            const auto& o = Old[p]->Channels(ch);
-            const auto& n = New[p]->Channels(ch);
-            if (o.Tone().No() != n.Tone().No() || o.Tone().Bank().Value() != n.Tone().Bank().Value()) {
-                SendShortMsg(p, 11, ch, 0, n.Tone().Bank().Msb());
-                SendShortMsg(p, 11, ch, 32, n.Tone().Bank().Lsb());
-                SendShortMsg(p, 12, ch, n.Tone().No(), 0);
-            }
-            for (int c = 0; c < 128; ++c)
-                if (o.Controls(c).Value() != n.Controls(c).Value())
-                    SendShortMsg(p, 11, ch, c, OutValue(n.Controls(c)));
-            if (o.PitchBend().Value() != n.PitchBend().Value())
-                SendShortMsg(p, 14, ch, n.PitchBend().Msb(), n.PitchBend().Lsb());
-        }
 }
 
 void TMidiPlayV::LoopAdd(int FromVibrant, int FromRhythm, int ToVibrant, int ToRhythm, bool Reset) {

@@ -50,6 +50,7 @@ void TMidiPortConfigTone::Assign(const TMidiPortConfigTone& Source)
 {
     SetNo(Source.No());
     FBank.Assign(Source.FBank);
+    FProgramBank.Assign(Source.FProgramBank);
 }
 
 void TMidiPortConfigChannel::Assign(const TMidiPortConfigChannel& Source)
@@ -58,6 +59,9 @@ void TMidiPortConfigChannel::Assign(const TMidiPortConfigChannel& Source)
         Controls(n).Assign(Source.Controls(n));
     FTone.Assign(Source.FTone);
     FPitchBend.Assign(Source.FPitchBend);
+    for (int n = 0; n < PrnCount; ++n)
+        Prns(n).Assign(Source.Prns(n));
+    SetPrnIndex(Source.PrnIndex());
 }
 
 void TMidiPortConfig::Assign(const TMidiPortConfig& Source)

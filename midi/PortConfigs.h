@@ -45,6 +45,20 @@ private:
     std::atomic<TMidiPortConfigControlMode> FMode{pmNormal};
 };
 
+// Controllers 120 to 127 are the channel-mode messages: they act on the
+// channel (sound off, reset, local control, mono and poly) and are no state of it.
+inline constexpr int MidiChannelModeFirst = 120;
+inline constexpr int MidiResetAllControllers = 121;
+inline constexpr int MidiPitchBendCentre = 8192;
+struct TMidiControllerValue {
+    int CtrlNo;
+    int Value;
+};
+// What "reset all controllers" puts back (besides the pitch bend): modulation,
+// expression, the pedals, and no parameter selected.
+inline constexpr TMidiControllerValue MidiResetControllerValues[] = {
+    {1, 0}, {11, 127}, {64, 0}, {65, 0}, {66, 0}, {67, 0}, {69, 0}, {98, 127}, {99, 127}, {100, 127}, {101, 127}};
+
 // A 14-bit value made of two 7-bit halves: Msb is bits 0..6, Lsb bits 7..13.
 class TMidiPortConfigControlData {
 public:
@@ -71,16 +85,25 @@ public:
     void SetNo(int aNo) { FNo.store(aNo, std::memory_order_relaxed); }
     TMidiPortConfigControlData& Bank() { return FBank; }
     const TMidiPortConfigControlData& Bank() const { return FBank; }
+    // The bank that was selected when the program last changed: a bank select
+    // takes effect with the next program change, so the two go out together.
+    TMidiPortConfigControlData& ProgramBank() { return FProgramBank; }
+    const TMidiPortConfigControlData& ProgramBank() const { return FProgramBank; }
     void Assign(const TMidiPortConfigTone& Source);
 
 private:
     std::atomic<int> FNo{0};
     TMidiPortConfigControlData FBank;
+    TMidiPortConfigControlData FProgramBank;
 };
 
 class TMidiPortConfigChannel {
 public:
     static constexpr int ControlCount = 256;
+
+    TMidiPortConfigChannel() {
+        for (auto& p : FPrns) p.SetValue(-1);
+    }
 
     TMidiPortConfigControl& Controls(int n) { return FControls[static_cast<size_t>(n & 0xFF)]; }
     const TMidiPortConfigControl& Controls(int n) const { return FControls[static_cast<size_t>(n & 0xFF)]; }
@@ -89,13 +112,26 @@ public:
     TMidiPortConfigControlData& PitchBend() { return FPitchBend; }
     const TMidiPortConfigControlData& PitchBend() const { return FPitchBend; }
 
-    // Controllers, tone and pitch bend (the parameter slots are not part of the model).
+    // The registered parameters a seek brings back: 0 pitch-bend range, 1 fine
+    // tuning, 2 coarse tuning. Msb is the data entry (controller 6), Lsb its
+    // fine part (38); Value -1 while the song has not set the parameter.
+    static constexpr int PrnCount = 3;
+    TMidiPortConfigControlData& Prns(int n) { return FPrns[static_cast<size_t>(n)]; }
+    const TMidiPortConfigControlData& Prns(int n) const { return FPrns[static_cast<size_t>(n)]; }
+    // The registered parameter that data entry writes, or -1 (none, another
+    // one, or a non-registered parameter is selected).
+    int PrnIndex() const { return FPrnIndex.load(std::memory_order_relaxed); }
+    void SetPrnIndex(int n) { FPrnIndex.store(n, std::memory_order_relaxed); }
+
+    // Controllers, tone, pitch bend and the registered parameters.
     void Assign(const TMidiPortConfigChannel& Source);
 
 private:
     std::array<TMidiPortConfigControl, ControlCount> FControls;
     TMidiPortConfigTone FTone;
     TMidiPortConfigControlData FPitchBend;
+    std::array<TMidiPortConfigControlData, PrnCount> FPrns{};
+    std::atomic<int> FPrnIndex{-1};
 };
 
 // One output port: 16 channels.

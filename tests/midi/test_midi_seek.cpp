@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
 
 #include "PlayerFixture.h"
 #include "midi/EventItems.h"
@@ -255,6 +257,118 @@ TEST_F(MidiSeek, LoopToAMissingMeasureIsUsedUpWithoutAJump) {
     EXPECT_EQ(Midi->Loops()[0]->ToIndex(), -1);
     PlayFor(25000);
     EXPECT_EQ(Keys(), (std::vector<int>{60, 61, 62, 63, 64, 65, 66, 67, 68, 69}));
+}
+
+// What a sound module makes of the messages sent on channel 0.
+struct TModuleState {
+    std::map<int, int> Controls;
+    int Program = 0, ProgramBank = 0, Bank = 0, BendRange = 2;
+    int RpnMsb = 127, RpnLsb = 127;
+    bool LocalOff = false;
+    int Resets = 0;  // "reset all controllers" received
+
+    void Apply(const TMidiRecord& r) {
+        if ((r.Status() & 0x0F) != 0) return;
+        const int v = r.Data2();
+        if ((r.Status() >> 4) == 0xC) {
+            Program = r.Data1();
+            ProgramBank = Bank;
+            return;
+        }
+        if ((r.Status() >> 4) != 0xB) return;
+        switch (r.Data1()) {
+            case 0: Bank = v; break;
+            case 101: RpnMsb = v; break;
+            case 100: RpnLsb = v; break;
+            case 6: if (RpnMsb == 0 && RpnLsb == 0) BendRange = v; break;
+            case 121: ++Resets; Controls[1] = 0; Controls[11] = 127; Controls[64] = 0; RpnMsb = RpnLsb = 127; break;
+            case 122: LocalOff = v == 0; break;
+            default: Controls[r.Data1()] = v; break;
+        }
+    }
+};
+
+// The module's state after a seek, in both chase modes, for the things a
+// song sets and a seek must bring back (ticks at division 100: 5 ms each).
+TEST_F(MidiSeek, SeekBringsTheModuleToTheSongsState) {
+    struct Case {
+        const char* Name;
+        std::function<void(TSmfTrackBytes&)> Song;
+        uint32_t PlayedTo;  // 0: not played before the seek
+        int SeekTo;
+        std::function<void(const TModuleState&)> Check;
+    };
+    const Case cases[] = {
+        {"a song's reset of all controllers and local control off are not resent",
+         [](TSmfTrackBytes& t) {
+             t.Ev(0, {0xB0, 1, 64}).Ev(0, {0xB0, 11, 90}).Ev(0, {0xB0, 64, 127}).Ev(10, {0xB0, 121, 0});
+             t.Ev(10, {0xB0, 11, 80}).Ev(10, {0xB0, 122, 0});
+         },
+         0, 1000,
+         [](const TModuleState& m) {
+             EXPECT_EQ(m.Resets, 0);
+             EXPECT_FALSE(m.LocalOff);
+             EXPECT_EQ(m.Controls.at(1), 0) << "reset by the song";
+             EXPECT_EQ(m.Controls.at(11), 80);
+             EXPECT_EQ(m.Controls.at(64), 0);
+         }},
+        {"bank select goes with the program it was chosen for",
+         [](TSmfTrackBytes& t) { t.Ev(0, {0xB0, 0, 1}).Ev(0, {0xC0, 5}).Ev(50, {0xB0, 0, 2}); }, 0, 1000,
+         [](const TModuleState& m) {
+             EXPECT_EQ(m.Program, 5);
+             EXPECT_EQ(m.ProgramBank, 1);
+             EXPECT_EQ(m.Bank, 2) << "the later select waits for the next program change";
+         }},
+        {"a widened bend range is brought forward",
+         [](TSmfTrackBytes& t) {
+             t.Ev(200, {0xB0, 101, 0}).Ev(0, {0xB0, 100, 0}).Ev(0, {0xB0, 6, 12}).Ev(0, {0xB0, 38, 0});
+             t.Ev(0, {0xB0, 101, 127}).Ev(0, {0xB0, 100, 127});
+         },
+         0, 1500,
+         [](const TModuleState& m) {
+             EXPECT_EQ(m.BendRange, 12);
+             EXPECT_EQ(m.RpnMsb, 127) << "no parameter is left selected";
+             EXPECT_EQ(m.RpnLsb, 127);
+         }},
+        {"a bend range widened later goes back on a seek backward",
+         [](TSmfTrackBytes& t) {
+             t.Ev(200, {0xB0, 101, 0}).Ev(0, {0xB0, 100, 0}).Ev(0, {0xB0, 6, 12}).Ev(0, {0xB0, 38, 0});
+             t.Ev(0, {0xB0, 101, 127}).Ev(0, {0xB0, 100, 127});
+         },
+         1500, 500,
+         [](const TModuleState& m) {
+             EXPECT_EQ(m.BendRange, 2);
+             EXPECT_EQ(m.RpnMsb, 127);
+         }},
+        {"a controller the song sets only later does not stay after a seek backward",
+         [](TSmfTrackBytes& t) { t.Ev(0, {0xB0, 1, 20}).Ev(300, {0xB0, 7, 90}).Ev(0, {0xB0, 1, 30}); }, 2000, 500,
+         [](const TModuleState& m) {
+             EXPECT_EQ(m.Controls.at(7), 100);
+             EXPECT_EQ(m.Controls.at(1), 20);
+         }},
+        {"a pedal held at the new position is held again after the seek's notes off",
+         [](TSmfTrackBytes& t) { t.Ev(0, {0xB0, 64, 127}); }, 0, 1000,
+         [](const TModuleState& m) { EXPECT_EQ(m.Controls.at(64), 127); }},
+    };
+    OpenDevices({0});
+    for (const Case& c : cases)
+        for (const bool exMode : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (exMode ? " (model and differences)" : " (replay)"));
+            TSmfTrackBytes t;
+            c.Song(t);
+            t.End(600);
+            Load(SmfBytes(100, {t}));
+            Recorder->ClearRecords();
+            if (c.PlayedTo) {
+                PlayFor(c.PlayedTo);
+                Midi->Stop();
+            }
+            Midi->SetPlayMs(c.SeekTo);
+            ASSERT_TRUE(Midi->PlaySetting(exMode));
+            TModuleState module;
+            for (const auto& r : Recorder->Shorts()) module.Apply(r);
+            c.Check(module);
+        }
 }
 
 }  // namespace
