@@ -10,37 +10,9 @@
 #include "midi/EventTrack.h"
 #include "midi/ManualTimerDriver.h"
 #include "midi/MidiPlayV.h"
+#include "midi/backend/SharedPortBackend.h"
 
 namespace {
-
-// Every device it offers is the one synthesizer being rendered, so that a
-// song that sends to several ports still sounds whole.
-class TRenderBackend final : public TMidiOutBackend {
-public:
-    explicit TRenderBackend(TFluidSynthPort& Synth) : FSynth(Synth) {}
-    std::vector<TMidiDeviceCaps> Enumerate() override {
-        TMidiDeviceCaps c;
-        c.Name = TFluidSynthBackend::DeviceName;
-        c.Technology = MOD_SWSYNTH;
-        c.ChannelMask = 0xFFFF;
-        return {c};
-    }
-    std::unique_ptr<TMidiOutPort> Open(int Index) override {
-        return Index == 0 ? std::make_unique<TPort>(FSynth) : nullptr;
-    }
-
-private:
-    struct TPort final : TMidiOutPort {
-        explicit TPort(TFluidSynthPort& s) : Synth(s) {}
-        void ShortMsg(uint32_t Msg) override { Synth.ShortMsg(Msg); }
-        void LongMsg(const uint8_t* Data, size_t Len) override { Synth.LongMsg(Data, Len); }
-        void Reset() override { Synth.Reset(); }
-        void ShortMsgAt(uint32_t Msg, int64_t DueUs) override { Synth.ShortMsgAt(Msg, DueUs); }
-        void LongMsgAt(const uint8_t* Data, size_t Len, int64_t DueUs) override { Synth.LongMsgAt(Data, Len, DueUs); }
-        TFluidSynthPort& Synth;
-    };
-    TFluidSynthPort& FSynth;
-};
 
 // Renders the synthesizer up to a frame, in pieces, into the sink.
 class TFrameWriter {
@@ -100,7 +72,7 @@ TMidiRenderResult MidiRenderFile(const std::string& FileName, const TMidiRenderO
 
     TManualTimerDriver driver;
     TMidiPlayVSetup setup;
-    setup.Backends = {std::make_shared<TRenderBackend>(synth)};
+    setup.Backends = {std::make_shared<TSharedPortBackend>(synth, synthBackend.Enumerate().at(0))};
     setup.TimerDriver = &driver;
     TMidiPlayV midi(setup);
     std::atomic<bool> ended{false};

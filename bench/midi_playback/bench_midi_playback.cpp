@@ -11,6 +11,12 @@
 // sleeps a relative period after each step (sleep_for instead of sleep_until):
 // its steps drift, and the figures show by how much.
 //
+// The cost of a step with the synthesizer really sounding: the same song into
+// the built-in synthesizer, which a thread of its own renders as an audio
+// device would (256 frames at a time, on the real clock, 20 ms behind, every
+// message applied at its due frame). The step's time is what it costs the
+// timer thread, as a share of the period.
+//
 //   bench_midi_playback                       (60 s song, both timers)
 //   bench_midi_playback --benchmark_filter=SleepUntil
 //   QM_BENCH_SONG_SECONDS=10 bench_midi_playback
@@ -31,7 +37,10 @@
 
 #include "midi/EventItems.h"
 #include "midi/EventShort.h"
+#include "bench/common/BenchSmf.h"
 #include "midi/MidiPlayV.h"
+#include "midi/backend/FluidSynthBackend.h"
+#include "midi/backend/SharedPortBackend.h"
 
 namespace {
 
@@ -40,41 +49,28 @@ using Clock = std::chrono::steady_clock;
 int64_t NowUs() { return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count(); }
 
 // ---- the song
-void Vlq(std::vector<uint8_t>& d, uint32_t v) {
-    uint8_t tmp[5];
-    int n = 0;
-    tmp[n++] = v & 0x7F;
-    while (v >>= 7) tmp[n++] = 0x80 | (v & 0x7F);
-    while (n) d.push_back(tmp[--n]);
-}
-
 std::string WriteDenseSong(int Seconds) {
     std::vector<uint8_t> t;
     const int division = 480, step = 60;  // a 32nd note
-    Vlq(t, 0);
+    BenchVlq(t, 0);
     t.insert(t.end(), {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});  // 120 bpm
     const int steps = Seconds * 2 * division / step;
     for (int i = 0; i < steps; ++i) {
         for (int ch = 0; ch < 16; ++ch) {
-            Vlq(t, 0);
+            BenchVlq(t, 0);
             t.insert(t.end(), {uint8_t(0x90 | ch), uint8_t(36 + ch * 3 + i % 3), 80});
         }
         for (int ch = 0; ch < 16; ++ch) {
-            Vlq(t, ch == 0 ? step - 1 : 0);
+            BenchVlq(t, ch == 0 ? step - 1 : 0);
             t.insert(t.end(), {uint8_t(0x80 | ch), uint8_t(36 + ch * 3 + i % 3), 0});
         }
-        Vlq(t, 1);
+        BenchVlq(t, 1);
         t.insert(t.end(), {0xB0, 1, uint8_t(i % 128)});
     }
-    Vlq(t, 0);
+    BenchVlq(t, 0);
     t.insert(t.end(), {0xFF, 0x2F, 0x00});
-    std::vector<uint8_t> f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, division >> 8, division & 0xFF,
-                              'M', 'T', 'r', 'k'};
-    const uint32_t n = t.size();
-    f.insert(f.end(), {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
-    f.insert(f.end(), t.begin(), t.end());
     const std::string path = "/tmp/qm_bench_dense_" + std::to_string(Seconds) + ".mid";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), f.size());
+    BenchWriteSmf(path, division, t);
     return path;
 }
 
@@ -155,6 +151,18 @@ int SongSeconds() {
     return s ? std::max(1, std::atoi(s)) : 60;
 }
 
+// The cost of the playback steps, as a share of the period.
+void ReportSteps(benchmark::State& state, const TTimedPlayer& Midi) {
+    const std::vector<double> steps(Midi.StepUs.begin(), Midi.StepUs.end());
+    const double periodUs = Midi.Interval() * 1000.0;
+    state.counters["step_mean_pct_of_period"] =
+        steps.empty() ? 0 : 100.0 * (std::accumulate(steps.begin(), steps.end(), 0.0) / steps.size()) / periodUs;
+    state.counters["step_p99_pct_of_period"] = 100.0 * Percentile(steps, 0.99) / periodUs;
+    state.counters["step_max_pct_of_period"] =
+        steps.empty() ? 0 : 100.0 * *std::max_element(steps.begin(), steps.end()) / periodUs;
+    state.counters["steps_per_s"] = steps.size() / (SongSeconds() + 0.0);
+}
+
 void PlayAndMeasure(benchmark::State& state, TMMTimerDriver* Driver) {
     const std::string file = WriteDenseSong(SongSeconds());
     for (auto _ : state) {
@@ -182,16 +190,74 @@ void PlayAndMeasure(benchmark::State& state, TMMTimerDriver* Driver) {
         const size_t n = std::min(due.size(), recorder->Sent.size());
         for (size_t i = 0; i < n; ++i)
             late.push_back((recorder->Sent[i] - (midi.FirstStepUs + int64_t(due[i]) * 1000)) / 1000.0);
-        std::vector<double> steps(midi.StepUs.begin(), midi.StepUs.end());
-        const double periodUs = midi.Interval() * 1000.0;
         state.counters["events"] = static_cast<double>(n);
         state.counters["late_p50_ms"] = Percentile(late, 0.50);
         state.counters["late_p99_ms"] = Percentile(late, 0.99);
         state.counters["late_max_ms"] = late.empty() ? 0 : *std::max_element(late.begin(), late.end());
-        state.counters["step_mean_pct_of_period"] =
-            steps.empty() ? 0 : 100.0 * (std::accumulate(steps.begin(), steps.end(), 0.0) / steps.size()) / periodUs;
-        state.counters["step_p99_pct_of_period"] = 100.0 * Percentile(steps, 0.99) / periodUs;
-        state.counters["steps_per_s"] = steps.size() / (SongSeconds() + 0.0);
+        ReportSteps(state, midi);
+    }
+}
+
+// Renders the synthesizer on the real clock, as an audio device's thread would.
+class TAudioPump {
+public:
+    TAudioPump(TFluidSynthPort& Synth, int64_t OriginUs) : FSynth(Synth) {
+        Synth.SetRenderOrigin(OriginUs);
+        FThread = std::thread([this, OriginUs] {
+            std::vector<int16_t> buf(2 * kFrames);
+            auto next = Clock::now();
+            while (!FStop.load()) {
+                next += std::chrono::microseconds(static_cast<int64_t>(kFrames * 1e6 / FSynth.SampleRate()));
+                std::this_thread::sleep_until(next);
+                // Every frame up to 20 ms ago: what the step sends has arrived by then.
+                const double behind = (NowUs() - kLatencyUs - OriginUs) * FSynth.SampleRate() / 1e6;
+                while (FSynth.RenderedFrames() + kFrames <= behind) FSynth.RenderS16(kFrames, buf.data());
+            }
+        });
+    }
+    ~TAudioPump() {
+        FStop = true;
+        FThread.join();
+    }
+
+private:
+    static constexpr int kFrames = 256;
+    static constexpr int64_t kLatencyUs = 20000;
+    TFluidSynthPort& FSynth;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
+
+void BM_Playback_SynthRendering(benchmark::State& state) {
+    const std::string file = WriteDenseSong(SongSeconds());
+    for (auto _ : state) {
+        TFluidSynthOptions options;
+        options.Audio = false;
+        TFluidSynthBackend synthBackend(options);
+        auto opened = synthBackend.Open(0);
+        if (!opened) {
+            state.SkipWithError("no synthesizer (soundfont missing)");
+            return;
+        }
+        auto& synth = static_cast<TFluidSynthPort&>(*opened);
+        TMidiPlayVSetup setup;
+        setup.Backends = {std::make_shared<TSharedPortBackend>(synth, synthBackend.Enumerate().at(0))};
+        TTimedPlayer midi(setup);
+        midi.LoadFromFile(file);
+        midi.PlayDevices().Add(0, false);
+        midi.Open();
+        midi.SetInterval(5);
+        std::atomic<bool> done{false};
+        midi.OnStop() = [&](TMidiPlayV*) { done = true; };
+        midi.StepUs.reserve(SongSeconds() * 220);
+        {
+            TAudioPump pump(synth, SteadyTimerDriver().ClockUs());
+            midi.Play();
+            while (!done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            midi.Stop();
+        }
+        midi.Close();
+        ReportSteps(state, midi);
     }
 }
 
@@ -204,6 +270,7 @@ void BM_Playback_RelativeSleepBaseline(benchmark::State& state) {
 
 BENCHMARK(BM_Playback_SleepUntil)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Playback_RelativeSleepBaseline)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Playback_SynthRendering)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
