@@ -53,6 +53,19 @@ std::string readablePath(const Installed& folders, std::string_view name) {
     return folders.player.empty() ? shipped.string() : mine.string();
 }
 
+// A desktop starts programs in the home folder, which may hold a files/ of its own: a
+// files/ folder is the game's when it holds one of the files an installed game ships
+// (any files/ folder is, for a game that ships none, as one built and run in place).
+bool holdsTheGamesFiles(const std::filesystem::path& shipped) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory("files", ec)) return false;
+    const std::filesystem::path shippedFiles = shipped / "files";
+    if (shipped.empty() || !std::filesystem::is_directory(shippedFiles, ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator(shippedFiles, ec))
+        if (std::filesystem::exists(std::filesystem::path("files") / entry.path().filename(), ec)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string gamefile(std::string_view name, Use use) {
@@ -72,8 +85,7 @@ std::filesystem::path playerFolder() {
 void setInstalled(std::optional<Installed> folders) { installed = std::move(folders); }
 
 void chooseAtStartup(const std::filesystem::path& shipped) {
-    std::error_code ec;
-    if (std::filesystem::is_directory("files", ec))
+    if (holdsTheGamesFiles(shipped))
         setInstalled(std::nullopt);
     else
         setInstalled(Installed{shipped, playerFolder()});

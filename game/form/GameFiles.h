@@ -37,8 +37,10 @@ std::filesystem::path playerFolder();
 // Files come from the working folder (nullopt, the default) or from an installed game.
 void setInstalled(std::optional<Installed> folders);
 
-// Called once by the program entry: the working folder when it holds files/, else the
-// installed game with `shipped` and playerFolder().
+// Called once by the program entry: the working folder when it holds the game's files/
+// folder, else the installed game with `shipped` and playerFolder(). A files/ folder is
+// the game's when it holds one of the files in `shipped`/files, or when that folder does
+// not exist (a game built and run in place).
 void chooseAtStartup(const std::filesystem::path& shipped);
 
 }  // namespace qm::gamefiles

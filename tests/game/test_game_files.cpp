@@ -112,13 +112,32 @@ TEST(GameFiles, PlayersFolderComesFromTheEnvironment) {
     }
 }
 
-TEST_F(GameFixture, StartupChoosesTheWorkingFolderOnlyWhenItHoldsFiles) {
+// The home folder, where a desktop starts the game, may hold a files/ of its own.
+TEST_F(GameFixture, StartupChoosesTheWorkingFolderOnlyWhenItHoldsTheGamesFiles) {
     ScopedEnv xdg("XDG_DATA_HOME", (fs::current_path() / "data").c_str());
-    gf::chooseAtStartup("/nowhere/share/quillmarsh");
-    EXPECT_EQ(gf::gamefile("files/save.dat", gf::Use::Write), (fs::current_path() / "data/quillmarsh/files/save.dat").string());
-    fs::create_directory("files");
-    gf::chooseAtStartup("/nowhere/share/quillmarsh");
-    EXPECT_EQ(gf::gamefile("files/save.dat", gf::Use::Write), "files/save.dat");
+    const fs::path shipped = fs::current_path() / "share";
+    const std::string installedSave = (fs::current_path() / "data/quillmarsh/files/save.dat").string();
+    struct Case {
+        const char* what;
+        std::vector<std::string> working;  // files under the working folder
+        bool ships;                        // the shipped folder holds files/back.jpg
+        bool workingFolder;
+    } cases[] = {
+        {"no files/", {"text/demo1.txt"}, true, false},
+        {"a files/ of someone else's", {"files/notes.txt"}, true, false},
+        {"a files/ with a shipped file", {"files/back.jpg"}, true, true},
+        {"a game that ships nothing", {"files/notes.txt"}, false, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all("files");
+        fs::remove_all("share");
+        for (const auto& f : c.working) writeBytes(f, "x");
+        if (c.ships) writeBytes(shipped / "files/back.jpg", "x");
+        gf::chooseAtStartup(shipped);
+        EXPECT_EQ(gf::gamefile("files/save.dat", gf::Use::Write), c.workingFolder ? "files/save.dat" : installedSave)
+            << c.what;
+    }
+    gf::setInstalled(std::nullopt);
 }
 
 // The game as a player meets it once installed: shipped backdrops and tunes, an override
