@@ -13,6 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils x11-apps imagemagick
   python3 python3-pil python3-mido libsmf-dev
+  dpkg-dev file lintian desktop-file-utils appstream strace
 )
 
 missing=()
