@@ -45,7 +45,10 @@ constexpr SlotEntry kSlots[] = {
     {3, SlotKind::Obj, 1, u"", 37, 122, always},
     {3, SlotKind::Obj, 2, u"obj2", 389, 92, [](const Flags& f) { return f[6] == 0; }},
     {3, SlotKind::Obj, 3, u"", 143, 159, always},
-    {3, SlotKind::Obj, 4, u"", 95, 159, always},
+    // ナギ's seat: her scarf lies on it until it is taken (flag 21), then a hot spot with
+    // the same centre, so the seat answers from where it did.
+    {3, SlotKind::Obj, 4, u"obj4", 82, 180, [](const Flags& f) { return f[21] == 0; }},
+    {3, SlotKind::Obj, 4, u"", 95, 159, [](const Flags& f) { return f[21] != 0; }},
     {3, SlotKind::Obj, 5, u"obj3", 174, 153, always},
 
     {4, SlotKind::Obj, 1, u"", 102, 126, always},

@@ -20,7 +20,7 @@ inline std::set<std::string> jpegNames() {
 inline std::set<std::string> bitmapNames() {
     std::set<std::string> s{"actor1_l", "actor1_r", "actor2_l", "actor2_r", "actor3_r", "actor4", "actor5",
                             "mob1_l",   "mob2_l",   "mob2_r",   "mob3_r",   "mob4",     "mob5",   "mob6_r",
-                            "mob7",     "mob8_r",   "obj1",     "obj2",     "obj3",     "comf",   "comf_s",
+                            "mob7",     "mob8_r",   "obj1",     "obj2",     "obj3",     "obj4",     "comf",   "comf_s",
                             "bg001f",   "bg005f"};
     for (int i = 1; i <= 3; ++i) {
         s.insert("actor1_l" + std::to_string(i));

@@ -23,7 +23,7 @@ cleanup() {
 trap cleanup EXIT
 
 . "$repo/scripts/xvfb.sh"
-start_xvfb 141 190
+start_xvfb "${QM_XVFB_FIRST:-141}" "${QM_XVFB_LAST:-190}"
 
 win=""
 # Starts the game in a fresh scratch folder; the arguments are the lines of text/demo1.txt
@@ -68,6 +68,7 @@ places=(
   "place1_way_open|1|flag2=5.|320|actor_r"
   "place2|2|flag31=1.flag10=0.flag6=0.|368|actor_r"
   "place3|3|flag6=1.|60|actor_r"
+  "place3_scarf_taken|3|flag6=1.flag21=1.|60|actor_r"
   "place4|4|flag6=1.|418|actor_r"
   "place5|5|flag17=0.|362|actor_r"
   "place5_behind_lamp|5|flag17=0.|596|actor_l"
@@ -98,6 +99,21 @@ shot "place1_item_list"
 xdotool mousemove --window "$win" 100 353 click 1
 sleep 0.8
 shot "place1_item_use"
+stop_game
+
+# ゲン's conversation on the street, with his portrait.
+start_game "place5.actorx21.actor_ractor_graphic=actor1.winx18.winy390.endcl"
+key 2
+key Return
+shot "place5_gen_ch002"
+stop_game
+
+# ナギ unwell on the train, the second expression of her portrait.
+start_game "// screenshots" \
+  "clearplacebg103winx24.winy380.ナギはマフラーをほどいて、膝の上で丸めた。" \
+  "ch004ナギ「……ねえ、この列車、けっこう揺れるね。」"
+key Return
+shot "demo2_bg103_ch004"
 stop_game
 
 # The built-in story: the opening narration over bg100, then bg101 with ナギ's portrait.

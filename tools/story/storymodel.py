@@ -39,7 +39,7 @@ PLACE_TABLE = [
 
 
 # The flags the place table tests, with the place that tests them.
-TABLE_FLAGS = [(1, 2), (2, 31), (2, 10), (2, 6), (3, 6), (6, 28)]
+TABLE_FLAGS = [(1, 2), (2, 31), (2, 10), (2, 6), (3, 6), (3, 21), (6, 28)]
 
 
 def script_name(place, slot):
