@@ -65,11 +65,13 @@ public:
     bool RenderS16(int Frames, int16_t* LeftRight) override {
         if (!FScheduled.load()) return Write(Frames, LeftRight);
         for (int done = 0; done < Frames;) {
-            // A message applied now acts from the next block boundary; those due
-            // nearer to it than to the boundary after are applied now.
-            const int64_t w = FRendered;
+            // A message applied now acts from the synthesizer's next block
+            // boundary (its blocks count from its first frame, not from the
+            // origin); those due nearer to it than to the boundary after are
+            // applied now.
+            const int64_t w = FWritten;
             const int64_t boundary = (w + BlockFrames - 1) / BlockFrames * BlockFrames;
-            FTimed.TakeDue(FrameUs(boundary + BlockFrames / 2), [this](const TTimedMessage& m) {
+            FTimed.TakeDue(FrameUs(boundary - FOriginFrame + BlockFrames / 2), [this](const TTimedMessage& m) {
                 if (m.Bytes.empty())
                     ApplyShort(m.Msg);
                 else
@@ -79,7 +81,6 @@ public:
             const int n = static_cast<int>(std::min<int64_t>(upto - w, Frames - done));
             if (!Write(n, LeftRight + 2 * done)) return false;
             done += n;
-            FRendered += n;
         }
         return true;
     }
@@ -88,10 +89,10 @@ public:
 
     void SetRenderOrigin(int64_t OriginUs) override {
         FOriginUs = OriginUs;
-        FRendered = 0;
+        FOriginFrame = FWritten;
         FScheduled = true;
     }
-    int64_t RenderedFrames() const override { return FRendered; }
+    int64_t RenderedFrames() const override { return FWritten - FOriginFrame; }
 
 private:
     void ApplyShort(uint32_t Msg) {
@@ -123,10 +124,12 @@ private:
     }
 
     bool Write(int Frames, int16_t* LeftRight) {
-        return fluid_synth_write_s16(FSynth, Frames, LeftRight, 0, 2, LeftRight, 1, 2) == FLUID_OK;
+        if (fluid_synth_write_s16(FSynth, Frames, LeftRight, 0, 2, LeftRight, 1, 2) != FLUID_OK) return false;
+        FWritten += Frames;
+        return true;
     }
 
-    // The first microsecond at or after rendered frame Frame.
+    // The first microsecond at or after frame Frame after the origin.
     int64_t FrameUs(int64_t Frame) const {
         return FOriginUs + static_cast<int64_t>(std::ceil(static_cast<long double>(Frame) * 1e6L / FSampleRate));
     }
@@ -136,8 +139,10 @@ private:
     fluid_audio_driver_t* FDriver;
     TTimedMessages FTimed;
     std::atomic<bool> FScheduled{false};
-    int64_t FOriginUs = 0;  // on the rendering thread, with FRendered
-    int64_t FRendered = 0;
+    // On the rendering thread: frames written since the synthesizer was made, and the origin.
+    int64_t FWritten = 0;
+    int64_t FOriginFrame = 0;
+    int64_t FOriginUs = 0;
 };
 
 // The first audio output that works; none when there is no sound device.

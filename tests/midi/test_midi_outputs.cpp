@@ -274,6 +274,50 @@ TEST(FluidSynthBackend, ResetReleasesThePedalsAndSilencesEveryChannel) {
     }
 }
 
+TEST(FluidSynthBackend, ARenderedSynthesizerSoundsEachMessageFromTheBlockNearestItsDueFrame) {
+    TFluidSynthOptions opt;
+    opt.Audio = false;
+    opt.Effects = false;
+    TFluidSynthBackend backend(opt);
+    constexpr int64_t Origin = 1'000'000;  // any clock reading
+    // The synthesizer's blocks count from its first frame: a fresh one per case.
+    auto start = [&] {
+        auto port = backend.Open(0);
+        if (port) static_cast<TFluidSynthPort&>(*port).SetRenderOrigin(Origin);
+        return port;
+    };
+    auto render = [](TMidiOutPort& Port) {
+        std::vector<int16_t> buf(2 * 8000);
+        EXPECT_TRUE(static_cast<TFluidSynthPort&>(Port).RenderS16(8000, buf.data()));
+        return buf;
+    };
+    // Due on a block's first frame, a frame before the middle of a block, and the middle itself
+    // (which goes to the next block). A square lead rises out of the dither (one step) within
+    // half a block of the block's first frame.
+    struct Case { int64_t DueFrame; int64_t Block; };
+    for (const Case c : {Case{6400, 6400}, Case{6431, 6400}, Case{6432, 6464}}) {
+        SCOPED_TRACE(c.DueFrame);
+        auto port = start();
+        ASSERT_NE(port, nullptr);
+        port->ShortMsg(0x005000C0);  // program 80 on channel 0, at once
+        port->ShortMsgAt(0x007F3C90, Origin + (c.DueFrame * 1000000 + 44099) / 44100);  // the frame's first microsecond
+        const auto buf = render(*port);
+        int64_t onset = -1;
+        for (size_t i = 0; i < buf.size() && onset < 0; ++i)
+            if (std::abs(buf[i]) > 1) onset = static_cast<int64_t>(i / 2);
+        EXPECT_GE(onset, c.Block);
+        EXPECT_LT(onset, c.Block + TFluidSynthPort::BlockFrames / 2);
+    }
+    // A reset drops what still waits for its time.
+    auto port = start();
+    ASSERT_NE(port, nullptr);
+    port->ShortMsgAt(0x007F3C90, Origin + 50000);
+    port->Reset();
+    int peak = 0;
+    for (int16_t v : render(*port)) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_LE(peak, 1) << "dither only";
+}
+
 }  // namespace
 
 #include <filesystem>
