@@ -4,6 +4,7 @@
 // game/actor and game/menu; this header is the one place that declares them.
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -109,6 +110,9 @@ public:
 
     // ---- game/scenario: message mode, interpreter, inline commands, choices ----
     void messagestart();
+    // Loads the script named by mesdemo and enters message mode at its start, without
+    // running a step; false (with the error shown) when it cannot be loaded.
+    bool startscript();
     std::u16string readstory();
     void mesmodeon();
     void mesmodeoff();
@@ -165,6 +169,9 @@ private:
     // The picture showactor loaded last, so that a tick that changes nothing reloads nothing.
     std::u16string actorShownName;
     tk::PicturePtr actorShownPicture;
+    // Pictures of the set actorMissingFor that failed to load; not asked for again.
+    std::u16string actorMissingFor;
+    std::set<std::u16string> actorMissing;
 
 public:
     // ---- game/menu: menu, items, save and load, keyboard, music ----
@@ -196,6 +203,9 @@ public:
     void FormKeyPress(char16_t Key);
     void FormKeyDown(int Key);
     void FormKeyUp(int Key);
+    void FormOtherButtonUp(tk::MouseButton Button);
+    // Esc and the right mouse button.
+    void cancelkey();
     void playmidi(std::u16string_view s);
     void stopmidi();
     void MediaPlayer1Notify(tk::MediaPlayer& Sender);

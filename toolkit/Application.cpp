@@ -189,6 +189,14 @@ void Application::dispatchEvent(const InputEvent& e) {
         pointerY_ = e.y;
         pointerInside_ = e.x >= 0 && e.y >= 0 && e.x < f->clientWidth() && e.y < f->clientHeight();
     }
+    if ((e.type == InputEvent::Type::MouseDown || e.type == InputEvent::Type::MouseUp) &&
+        e.button != MouseButton::Left) {
+        // Only the left button presses, drags and clicks controls.
+        updateHover();
+        if (e.type == InputEvent::Type::MouseUp && f->onOtherButtonUp)
+            dispatch([&] { f->onOtherButtonUp(e.button); });
+        return;
+    }
     switch (e.type) {
         case InputEvent::Type::MouseDown: {
             updateHover();

@@ -52,6 +52,9 @@ public:
     std::function<void(char16_t)> onKeyPress;
     std::function<void(int key)> onKeyDown;
     std::function<void(int key)> onKeyUp;
+    // Controls take the left mouse button only; a release of any other button goes here,
+    // wherever the pointer is.
+    std::function<void(MouseButton)> onOtherButtonUp;
     bool isKeyDown(int key) const;
 
     void close();

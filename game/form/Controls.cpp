@@ -252,6 +252,7 @@ void TForm1::createControls() {
     onKeyPress = [this](char16_t c) { FormKeyPress(c); };
     onKeyDown = [this](int k) { FormKeyDown(k); };
     onKeyUp = [this](int k) { FormKeyUp(k); };
+    onOtherButtonUp = [this](tk::MouseButton b) { FormOtherButtonUp(b); };
 }
 
 tk::Label& TForm1::labelNamed(std::string_view name) const {

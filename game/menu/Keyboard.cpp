@@ -48,6 +48,24 @@ void closeitemlist(TForm1& form) {
 
 }  // namespace
 
+// Esc, and the right mouse button: back out of what is open. Esc and I leave action mode
+// alone while the mouse walks the character: the release that ends the walk only counts
+// in action mode.
+void TForm1::cancelkey() {
+    if (nowcommand == u"item")
+        closeitemlist(*this);
+    else if (bamen == u"itemuse")
+        itemcancel();
+    else if (bamen == u"menu" && (nowcommand == u"save" || nowcommand == u"load"))
+        openmenu();  // as "やめる"
+    else if ((bamen == u"koudou" && !mousedown) || (bamen == u"menu" && nowcommand == u"menu"))
+        cmdbuttonmenu();
+}
+
+void TForm1::FormOtherButtonUp(tk::MouseButton Button) {
+    if (Button == tk::MouseButton::Right) cancelkey();
+}
+
 void TForm1::FormKeyPress(char16_t Key) {
     switch (Key) {
         case u'\r':
@@ -68,7 +86,7 @@ void TForm1::FormKeyPress(char16_t Key) {
             break;
         case u'5':
         case u'6':
-            selectdecide(Key - u'0');
+            if (!(bamen == u"koudou" && mousedown)) selectdecide(Key - u'0');
             break;
         default:
             break;
@@ -76,8 +94,6 @@ void TForm1::FormKeyPress(char16_t Key) {
 }
 
 void TForm1::FormKeyDown(int Key) {
-    // Esc and I leave action mode alone while the mouse walks the character: the release
-    // that ends the walk only counts in action mode.
     switch (Key) {
         case tk::key::Up:
             if (Itemcursor_up->enabled()) itemup();
@@ -86,12 +102,7 @@ void TForm1::FormKeyDown(int Key) {
             if (Itemcursor_down->enabled()) itemdown();
             break;
         case tk::key::Escape:
-            if (nowcommand == u"item")
-                closeitemlist(*this);
-            else if (bamen == u"itemuse")
-                itemcancel();
-            else if ((bamen == u"koudou" && !mousedown) || (bamen == u"menu" && nowcommand == u"menu"))
-                cmdbuttonmenu();
+            cancelkey();
             break;
         case 'I':
             if (nowcommand == u"item")

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MouseBand,
 TEST_F(Actor, MouseHeldWalksToThePointerAndKeepsItsFrameThere) {
     writeActorFrames();
     TForm1& f = startAction(2, 250);
-    app().mouseDown(300, 420, tk::MouseButton::Right);  // any button walks
+    app().mouseDown(300, 420);
     app().pump();
     EXPECT_TRUE(f.mousedown);
     EXPECT_FALSE(label("Com1").visible());
@@ -135,7 +135,7 @@ TEST_F(Actor, MouseHeldWalksToThePointerAndKeepsItsFrameThere) {
     EXPECT_EQ(f.actor_x, 268);
     EXPECT_EQ(shownFrame(), "actor1_l2");
 
-    app().mouseUp(200, 420, tk::MouseButton::Right);
+    app().mouseUp(200, 420);
     app().pump();
     EXPECT_FALSE(f.mousedown);
     EXPECT_EQ(f.walk_charge, 0);

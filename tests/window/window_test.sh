@@ -2,6 +2,7 @@
 # Starts the game under Xvfb in a scratch folder with a two-line opening script,
 # checks the window's size and title, presses Enter and checks that the message
 # window now shows the next line: text pixels, and not the ones shown before the key.
+# A right click before that changes nothing on screen.
 set -euo pipefail
 game=$1
 repo=$2
@@ -38,6 +39,11 @@ echo "window $win: $geometry"
 sleep 1
 import -window "$win" "$work/before.png"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" || true
+# The right button advances nothing in the story: the screen stays as it was.
+xdotool mousemove --window "$win" 330 200 click 3
+sleep 1.5
+import -window "$win" "$work/right_click.png"
+/usr/bin/python3 "$here/same_picture.py" "$work/before.png" "$work/right_click.png"
 xdotool key --window "$win" Return
 sleep 1.5
 import -window "$win" "$work/after.png"

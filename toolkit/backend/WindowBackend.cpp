@@ -140,9 +140,9 @@ private:
     }
 
     static MouseButton buttonOf(Uint8 b) {
+        if (b == SDL_BUTTON_LEFT) return MouseButton::Left;
         if (b == SDL_BUTTON_RIGHT) return MouseButton::Right;
-        if (b == SDL_BUTTON_MIDDLE) return MouseButton::Middle;
-        return MouseButton::Left;
+        return MouseButton::Middle;  // the middle and the side buttons: none of them clicks
     }
 
     void translate(Application& app, const SDL_Event& ev) {
