@@ -105,8 +105,11 @@ std::shared_ptr<const Picture> Picture::decodeJpeg(std::span<const std::uint8_t>
     int w = 0, h = 0, subsamp = 0, colorspace = 0;
     auto* src = const_cast<unsigned char*>(bytes.data());
     const auto size = static_cast<unsigned long>(bytes.size());
-    if (tjDecompressHeader3(tj.get(), src, size, &w, &h, &subsamp, &colorspace) != 0 || !sizeAcceptable(w, h)) {
+    if (tjDecompressHeader3(tj.get(), src, size, &w, &h, &subsamp, &colorspace) != 0) {
         throw Error(what + " は JPEG として読めません (" + tjGetErrorStr2(tj.get()) + ")");
+    }
+    if (!sizeAcceptable(w, h)) {
+        throw Error(what + " は大きすぎて読めません (" + std::to_string(w) + " x " + std::to_string(h) + ")");
     }
     std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
     if (tjDecompress2(tj.get(), src, size, rgb.data(), w, 0, h, TJPF_RGB, TJFLAG_STOPONWARNING) != 0) {

@@ -22,9 +22,20 @@ void TForm1::showactor() {
     std::u16string name = actor_graphic;
     name += actor_dir == u"left" ? u"_l" : u"_r";
     name += frameDigit(walk_charge);
-    // The frame timer asks for the picture on every tick; the one already shown is kept.
-    if (name != actorShownName || !actorShownPicture || actor->picturePtr() != actorShownPicture) {
-        ImagefromRS("actor", name, "bmp");
+    // The frame timer asks for the picture on every tick; the one already shown is kept,
+    // and one that is missing is reported once, not on every tick.
+    if (actorMissingFor != actor_graphic) {
+        actorMissing.clear();
+        actorMissingFor = actor_graphic;
+    }
+    if ((name != actorShownName || !actorShownPicture || actor->picturePtr() != actorShownPicture) &&
+        !actorMissing.contains(name)) {
+        try {
+            ImagefromRS("actor", name, "bmp");
+        } catch (...) {
+            actorMissing.insert(name);
+            throw;
+        }
         actorShownName = name;
         actorShownPicture = actor->picturePtr();
     }

@@ -1,9 +1,6 @@
 // Pictures by name: a file in "files/" first, read afresh every time, else the
 // built-in data set.
-#include <filesystem>
-
 #include "game/Unit1.h"
-#include "game/form/GameFiles.h"
 #include "game/form/Names.h"
 #include "toolkit/Error.h"
 #include "toolkit/Picture.h"
@@ -14,10 +11,8 @@ void TForm1::ImagefromRS(std::string_view component, std::u16string_view filenam
     tk::Image& target = imageNamed(component);
     checkPlainName(filename, "picture");
     const std::string name = tk::toUtf8(filename);
-    const std::string path = qm::gamefiles::gamefile("files/" + name + "." + std::string(extension));
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        target.setPicture(tk::Picture::loadFile(path));
+    if (const auto path = findFileIgnoringCase("files", name + "." + std::string(extension))) {
+        target.setPicture(tk::Picture::loadFile(*path));
         return;
     }
     tk::PicturePtr picture;

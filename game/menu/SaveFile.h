@@ -13,21 +13,28 @@ namespace qm::savefile {
 inline constexpr const char* kPath = "files/save.dat";
 inline constexpr int kLines = 103;
 using Values = std::array<int, kLines>;
+// The ranges a saved game is checked against.
+inline constexpr int kLastPlace = 6;
+inline constexpr int kLastItem = 9998;
 
 // The bytes of a save file holding these values.
 std::string format(const Values& values);
 
 // Reads the values from the bytes of a save file. Lines end at CR LF, a lone CR or a
 // lone LF; lines after the 103rd are ignored. Throws tk::Error naming `what` and the
-// first bad line when there are fewer lines or a line is not a 32-bit decimal integer.
+// first bad line when there are fewer lines, a line is not a 32-bit decimal integer, or a
+// value lies outside the game's range (a place 0 to 6, item numbers 0 to 9998 in the
+// slots, and an item in hand that the inventory holds, or 0).
 Values parse(std::string_view bytes, const std::string& what);
 
 // Reads the start of a file, enough for every line a save file needs. Throws tk::Error
-// when the file cannot be read.
+// when the file cannot be read or is not a regular file (a pipe or a device is refused
+// without waiting on it).
 std::string readHead(const std::string& path);
 
-// Writes the bytes to a temporary file beside `path`, flushes it to the disk and renames
-// it over `path`, so that `path` always holds either the old or the new contents.
+// Writes the bytes to a new temporary file of a unique name beside `path` (created
+// exclusively, so a link planted there is never followed), flushes it to the disk and
+// renames it over `path`, so that `path` always holds either the old or the new contents.
 // Throws tk::Error when the file cannot be written; the old file is then untouched.
 void writeReplacing(const std::string& path, std::string_view bytes);
 

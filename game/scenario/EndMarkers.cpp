@@ -1,4 +1,5 @@
-// The end markers: "demo" name ".", "endcl" (start of the line), "endmes", "gameover".
+// The end markers: "demo" name ".", "endcl" (start of the line), "endmes", "gameover",
+// and the "end" that closes a page.
 #include "game/Unit1.h"
 #include "game/scenario/Step.h"
 #include "game/scenario/TextOps.h"
@@ -32,7 +33,13 @@ void endMarkers(TForm1& f, Step& s) {
         cut(s.line, p, 6);
         f.mesmodeoff();
     }
-    if (s.line.find(u"gameover") != npos) f.gameclose();
+    if (s.line.find(u"gameover") != npos) {
+        f.gameclose();  // nothing more is shown: the window is closing
+        return;
+    }
+    // An "end" that closes the line is the end of a page: the interpreter should not reach
+    // it, but the line that stands in for an item without a page carries one. Never shown.
+    if (s.line.size() >= 3 && s.line.compare(s.line.size() - 3, 3, u"end") == 0) s.line.resize(s.line.size() - 3);
 }
 
 }  // namespace scenario

@@ -8,6 +8,7 @@
 #include "game/scenario/Step.h"
 #include "game/scenario/TextOps.h"
 #include "toolkit/Application.h"
+#include "toolkit/font/Fonts.h"
 #include "toolkit/Error.h"
 #include "toolkit/Text.h"
 
@@ -16,6 +17,9 @@ namespace {
 
 // Lines one step may read without reaching text: more means the script jumps in a circle.
 constexpr int kMaxReadsPerStep = 10000;
+// Scripts one click may chain through: a story chains once or twice; more means the
+// "demo" markers lead in a circle.
+constexpr int kMaxChainsPerClick = 100;
 
 // Reads lines and works through them until a line is left for output (R and W).
 void readAndWork(TForm1& f, Step& s) {
@@ -62,13 +66,41 @@ Lines displayLines(std::u16string line) {
     return d;
 }
 
+// Cuts each display line to what the message window can show across its width. Typing
+// costs a repaint per two characters, so text nobody can see would only hold the game.
+// Returns the number of UTF-16 code units dropped.
+std::size_t fitToWindow(const tk::Label& win, Lines& d) {
+    const int width = win.width();
+    auto fits = [&](std::u16string_view text) {
+        return tk::font::lineWidth(win.fontFace(), win.fontHeight(), text) <= width;
+    };
+    std::size_t dropped = 0;
+    for (int i = 1; i <= 8; ++i) {
+        if (fits(d[i])) continue;
+        // The longest prefix that fits.
+        std::size_t lo = 0, hi = d[i].size();
+        while (lo < hi) {
+            const std::size_t m = (lo + hi + 1) / 2;
+            if (fits(std::u16string_view(d[i]).substr(0, m)))
+                lo = m;
+            else
+                hi = m - 1;
+        }
+        if (lo > 0 && (d[i][lo - 1] & 0xFC00) == 0xD800) --lo;  // keep whole characters
+        dropped += d[i].size() - lo;
+        d[i].resize(lo);
+    }
+    return dropped;
+}
+
 // Types the display lines into the message window two UTF-16 code units at a time,
-// letting the window process its events after every pair.
+// letting the window process its events after every pair. Stops when the window closes.
 void typeOut(TForm1& f, Lines& d) {
     Lines shown;
     auto& app = tk::Application::instance();
     for (int i = 1; i <= 8; ++i) {
         while (!d[i].empty()) {
+            if (f.closed()) return;
             const std::size_t n = d[i].size() < 2 ? d[i].size() : 2;
             shown[i] += d[i].substr(0, n);
             d[i].erase(0, n);
@@ -81,9 +113,13 @@ void typeOut(TForm1& f, Lines& d) {
     }
 }
 
-void runStep(TForm1& f, Step& s) {
+void runStep(TForm1& f, Step& s, const std::u16string& script) {
     readAndWork(f, s);
     endMarkers(f, s);
+    if (f.closed()) {
+        f.printchu = 0;
+        return;
+    }
     Lines d = displayLines(std::move(s.line));
 
     if (f.act_caption_mode) {
@@ -95,33 +131,67 @@ void runStep(TForm1& f, Step& s) {
         return;
     }
 
+    if (const std::size_t dropped = fitToWindow(*f.Meswin, d)) {
+        tk::Application::instance().showError(tk::toUtf8(script) + ", line " + std::to_string(s.lineNo) +
+                                              ": the line is longer than the message window can show; " +
+                                              std::to_string(dropped) + " characters are not shown");
+    }
     typeOut(f, d);
     f.printchu = 0;
+    if (f.closed()) return;
     if (s.end == Step::End::None && f.nowcommand != u"sentaku") f.Pagecursor->show();
     if (s.end == Step::End::End) {
         f.Chara->clearPicture();
         f.Eg->clearPicture();
         f.mesno = 0;
     }
-    if (s.end == Step::End::Chain) f.messagestart();
+}
+
+// After a faulty line the game must stay playable: a script started by an action returns
+// to action mode; one that stays in message mode shows the page cursor for the next click.
+void recover(TForm1& f) {
+    f.printchu = 0;
+    if (f.act_caption_mode) {
+        f.act_caption_mode = false;
+        if (f.bamen == u"mes") f.mesmodeoff();
+    } else if (f.bamen == u"mes" && f.nowcommand != u"sentaku") {
+        f.Pagecursor->show();
+    }
 }
 
 }  // namespace
 }  // namespace scenario
 
 void TForm1::clickmes() {
-    if (bamen != u"mes" || printchu != 0) return;
-    nowcommand.clear();
-    printchu = 1;
-    Pagecursor->hide();
-    const std::u16string script = mesdemo;
-    scenario::Step step;
-    try {
-        scenario::runStep(*this, step);
-    } catch (const std::exception& e) {
-        // The rest of the line is dropped; the next click reads the line after it.
-        printchu = 0;
-        tk::Application::instance().showError(tk::toUtf8(script) + ", line " + std::to_string(step.lineNo) + ": " +
-                                              e.what());
+    auto& app = tk::Application::instance();
+    // A "demo" marker chains to the next script within the same click; the chain is
+    // followed here, one step after another, never by calling back into this function.
+    for (int chains = 0; bamen == u"mes" && printchu == 0; ++chains) {
+        nowcommand.clear();
+        printchu = 1;
+        Pagecursor->hide();
+        const std::u16string script = mesdemo;
+        scenario::Step step;
+        try {
+            scenario::runStep(*this, step, script);
+        } catch (const std::exception& e) {
+            // The rest of the line is dropped; the next click reads the line after it.
+            app.showError(tk::toUtf8(script) + ", line " + std::to_string(step.lineNo) + ": " + e.what());
+            try {
+                scenario::recover(*this);
+            } catch (const std::exception& again) {
+                printchu = 0;
+                app.showError(again.what());
+            }
+            return;
+        }
+        if (step.end != scenario::Step::End::Chain || closed()) return;
+        if (chains == scenario::kMaxChainsPerClick) {
+            app.showError(tk::toUtf8(script) + ", line " + std::to_string(step.lineNo) +
+                          ": the scripts chain in a circle without reaching a line of text");
+            scenario::recover(*this);
+            return;
+        }
+        if (!startscript()) return;
     }
 }

@@ -15,6 +15,10 @@ constexpr const char16_t* kNoUseLine = u"ここで使っても意味が無いよ
 }  // namespace
 
 void TForm1::messagestart() {
+    if (startscript()) clickmes();
+}
+
+bool TForm1::startscript() {
     // The script is loaded and its start chosen before anything on screen changes: a
     // script that cannot be loaded, or a page line that is not readable, leaves the
     // game where it was.
@@ -28,7 +32,7 @@ void TForm1::messagestart() {
         tk::Application::instance().showError(where + e.what());
         act_caption_mode = false;
         if (bamen == u"mes") mesmodeoff();  // a chain from a finished script: back to action mode
-        return;
+        return false;
     }
 
     clearselect();
@@ -44,7 +48,7 @@ void TForm1::messagestart() {
     Memo1->setLines(std::move(lines));
     exist_scenariofile = true;
     mesno = start.start;
-    clickmes();
+    return true;
 }
 
 std::u16string TForm1::readstory() {

@@ -1,10 +1,8 @@
 #include "game/scenario/ScriptSource.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "game/form/GameFiles.h"
 #include "game/form/Names.h"
 #include "toolkit/Error.h"
 #include "toolkit/Resources.h"
@@ -16,9 +14,8 @@ std::vector<std::u16string> loadScript(std::u16string_view name) {
     if (name.empty()) throw tk::Error("no script to load: a \"demo\" marker without its \".\" names none");
     checkPlainName(name, "script");
     const std::string utf8 = tk::toUtf8(name);
-    const std::string path = qm::gamefiles::gamefile("text/" + utf8 + ".txt");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
+    if (const auto found = findFileIgnoringCase("text", utf8 + ".txt")) {
+        const std::string& path = *found;
         std::ifstream in(path, std::ios::binary);
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof()) throw tk::Error("cannot read " + path);

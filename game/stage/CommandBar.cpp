@@ -42,13 +42,15 @@ void TForm1::koudouon() {
         labelNamed(name).setTop(top);
         top -= 20;
     }
-    ImagefromRS("Backimg", u"back", "jpg");
+    // The mode, the frame tick and the keys first: a picture that fails to load below must
+    // not leave them dead.
     bamen = u"koudou";
+    nowcommand.clear();
+    movetimer->setEnabled(true);
+    ImagefromRS("Backimg", u"back", "jpg");
     showcommand();
     showplace();
     showactor();
-    movetimer->setEnabled(true);
-    nowcommand.clear();
 }
 
 void TForm1::showcommand() {

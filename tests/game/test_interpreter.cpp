@@ -130,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"midi00midi00う", "midi00う"},
                       // ... unless a later command starts the tests again.
                       LineCase{"midi00atkmidi00え", "え"}, LineCase{"fadeinfadeoutお", "お"},
-                      LineCase{"きendcl", "きendcl"}, LineCase{"end", "end"},
+                      LineCase{"きendcl", "きendcl"},
+                      // The "end" closing a page is never shown.
+                      LineCase{"end", ""}, LineCase{"かend", "か"}, LineCase{"endか", "endか"},
                       LineCase{"actor_graphic=actor9", ""}, LineCase{"く「けkg0こ", "く「け"}));
 
 TEST_F(Interpreter, StateCommands) {

@@ -120,7 +120,7 @@ TEST_P(ItemInHand, PageItemOrFallback) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ItemInHand,
-    ::testing::Values(ItemCase{{"//x", "", "/com1", "既定"}, "ここで使っても意味が無いようだ。end"},
+    ::testing::Values(ItemCase{{"//x", "", "/com1", "既定"}, "ここで使っても意味が無いようだ。"},
                       ItemCase{{"//x", "", "/com1", "既定", "page_item=5", "使った"}, "使った"},
                       ItemCase{{"//x", "", "/com1", "既定", "page_item=7", "別の物"}, "既定"}));
 

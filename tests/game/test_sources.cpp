@@ -104,3 +104,50 @@ TEST_F(Sources, PictureFileThatIsNotAPictureIsReported) {
 
 }  // namespace
 }  // namespace qmtest
+
+namespace qmtest {
+namespace {
+
+// Override files are found without regard to letter case, like the built-in names; an
+// exact name wins over one that differs only in case.
+struct CaseCase {
+    const char* name;
+    const char* script;   // file name in text/
+    const char* picture;  // file name in files/ of the background "bg101"
+};
+
+class OverrideCase : public ScenarioFixture, public ::testing::WithParamInterface<CaseCase> {};
+
+TEST_P(OverrideCase, FileIsFoundWhateverItsCase) {
+    writeRaw(std::string("text/") + GetParam().script, toCp932("bg101上書き\r\n"));
+    writeRaw(std::string("files/") + GetParam().picture, jpegBytes(660, 312, tk::rgb(255, 0, 0)));
+    TForm1& f = start();
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    EXPECT_EQ(meswin().substr(0, 9), "上書き");
+    ASSERT_NE(f.Bg->picture(), nullptr);
+    EXPECT_NEAR(static_cast<int>((f.Bg->picture()->pixel(10, 10) >> 16) & 255), 255, 8) << "the red override";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverrideCase,
+                         ::testing::Values(CaseCase{"Lower", "demo1.txt", "bg101.jpg"},
+                                           CaseCase{"Upper", "DEMO1.TXT", "BG101.JPG"},
+                                           CaseCase{"Mixed", "Demo1.Txt", "Bg101.jpG"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Sources, ExactNameWinsOverADifferentCase) {
+    writeRaw("text/DEMO1.TXT", toCp932("大文字\r\n"));
+    writeRaw("text/demo1.txt", toCp932("小文字\r\n"));
+    start();
+    EXPECT_EQ(meswin().substr(0, 9), "小文字");
+}
+
+TEST_F(Sources, OversizedPictureNamesItsSize) {
+    writeRaw("files/bg101.jpg", jpegBytes(16385, 8, tk::rgb(0, 0, 0)));
+    startScript({"bg101文"});
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("16385 x 8"), std::string::npos) << errors()[0];
+    EXPECT_EQ(errors()[0].find("No error"), std::string::npos) << errors()[0];
+}
+
+}  // namespace
+}  // namespace qmtest
