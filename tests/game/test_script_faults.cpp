@@ -56,6 +56,21 @@ TEST_F(ScriptFaults, FaultyLineInMessageModeShowsThePageCursor) {
     EXPECT_EQ(meswin().substr(0, 3), "三");
 }
 
+TEST_F(ScriptFaults, MissingPlayerPictureLeavesKeysAndFrameTickAlive) {
+    TForm1& f = startScript({"place1.actorx167.actor_ractor_graphic=missing.endcl"});
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("missing_r"), std::string::npos) << errors()[0];
+    EXPECT_EQ(u8(f.bamen), "koudou");
+    EXPECT_TRUE(f.movetimer->enabled());
+    tick(30);
+    EXPECT_EQ(errors().size(), 1u) << "reported once, not on every tick";
+    EXPECT_TRUE(label("Com1").visible());
+    app().pressKey('I', u'i');
+    EXPECT_EQ(meswin(), "何も持っていない。");
+    act(2);
+    EXPECT_EQ(f.com_basic_select, 2);
+}
+
 // ---- end markers never shown ----
 
 TEST_F(ScriptFaults, GameoverIsNotTypedBeforeTheWindowCloses) {
