@@ -48,6 +48,15 @@ TMidiPlayV::TMidiPlayV(TMidiPlayVSetup Setup) : FBackends(std::move(Setup.Backen
 TMidiPlayV::~TMidiPlayV() {
     // The timer goes first, so that no playback step runs while the rest is freed.
     FTimer->SetEnabled(false);
+    // A song still sounding is silenced, and the outputs are closed.
+    if (FPlaying.load()) {
+        EndClick();
+        ResetOutputs();
+    }
+    {
+        std::lock_guard<std::mutex> g(FOutputsLock);
+        FOutputs.clear();
+    }
     FTimer.reset();
     FMetronomeSound.reset();
     FMetronome.reset();
@@ -70,8 +79,6 @@ TMidiPlayV::~TMidiPlayV() {
     FTempos.reset();
     FEvents.reset();
     FHandle.reset();
-    // The outputs are not closed (a caller that opened them calls Close first);
-    // their ports are released with the component.
 }
 
 double TMidiPlayV::Tempo() const {

@@ -5,10 +5,10 @@
 //
 // Threads: construction, Open, Close, loading, seeking and the master controls
 // run on the caller's thread; the playback step and the notifications run on
-// the timer's thread. Notification handlers must not call Play, Stop, Close or
-// the master controls of the same component and must not wait for the
-// caller's thread. The output-done notices are handled on the creating thread
-// by ProcessNotices().
+// the timer's thread. A notification handler may call Stop or Close of the
+// same component (nothing more of the song goes out after it); it must not
+// call Play or wait for the caller's thread. The output-done notices are
+// handled on the creating thread by ProcessNotices().
 #pragma once
 
 #include <atomic>
@@ -216,6 +216,8 @@ private:
     void SendToHandle(int32_t Handle, uint32_t Msg);
     void EndOfPlay();
     void ReportError(const char* What);
+    // Sends the note-off of a metronome click that is sounding.
+    void EndClick();
     bool OnTimerThread() const;
     // When an event of the step at StepUs fell due, on the timer driver's microsecond clock.
     int64_t DueUs(int EventMs, int64_t StepUs, int64_t EarliestUs) const;

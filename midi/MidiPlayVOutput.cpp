@@ -14,7 +14,9 @@ bool TMidiPlayV::OnTimerThread() const { return FTimer && FTimer->InOnTimer(); }
 
 bool TMidiPlayV::Open() {
     try {
-        FOutMidiPorts->Clear();  // earlier handles are forgotten, not closed
+        // The devices open first; the list of handles that a playing step
+        // reads is then replaced while no step runs.
+        TListIntItems opened;
         bool result = true;
         for (int i = 0; i < FPlayDevices->Count(); ++i) {
             int no = (*FPlayDevices)[i]->DeviceNo();
@@ -32,7 +34,12 @@ bool TMidiPlayV::Open() {
                 handle = FNextHandle++;
                 FOutputs.emplace_back(handle, std::move(port));
             }
-            FOutMidiPorts->Add(handle);
+            opened.Add(handle);
+        }
+        {
+            std::unique_lock<std::mutex> step(FStepLock, std::defer_lock);
+            if (!OnTimerThread()) step.lock();
+            FOutMidiPorts->Assign(opened);  // earlier handles are forgotten, not closed
         }
         FOpened = true;
         return result;
@@ -45,6 +52,7 @@ bool TMidiPlayV::Close() {
     std::unique_lock<std::mutex> lk(FControlLock, std::defer_lock);
     if (!OnTimerThread()) lk.lock();
     FTimer->SetEnabled(false);
+    EndClick();
     ResetOutputs();
     std::vector<std::unique_ptr<TMidiOutPort>> closing;
     {
@@ -105,10 +113,12 @@ void TMidiPlayV::OutLongMsg(int Track, TMidiEventItemLong* Item) {
         std::lock_guard<std::mutex> g(FBufLock);
         hdr = FOutMidiBufList->Add();
         FOutMidiBufPortList->Add(h);
-        const int n = Item->FList.Count();
+        // An escape ($F7) carries raw bytes to send as they are, without the $F7.
+        const int skip = Item->FList.Count() > 0 && Item->FList[0] == 0xF7 ? 1 : 0;
+        const int n = Item->FList.Count() - skip;
         try {
             hdr->Data.reset(new uint8_t[n > 0 ? n : 1]);
-            for (int i = 0; i < n; ++i) hdr->Data[i] = static_cast<uint8_t>(Item->FList[i]);
+            for (int i = 0; i < n; ++i) hdr->Data[i] = static_cast<uint8_t>(Item->FList[i + skip]);
             hdr->BufferLength = static_cast<uint32_t>(n);
         } catch (const std::bad_alloc&) {
             hdr->Data.reset();  // an empty message is sent

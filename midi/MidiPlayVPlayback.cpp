@@ -31,6 +31,7 @@ bool TMidiPlayV::Stop() {
     if (!OnTimerThread()) lk.lock();
     try {
         FTimer->SetEnabled(false);
+        EndClick();
         FPlaying = false;
         ResetOutputs();
         return true;
@@ -70,6 +71,7 @@ void TMidiPlayV::EndOfPlay() {
     // The timer is disabled before Playing turns False, so that a caller who
     // sees the end and plays again cannot have its timer stopped by this step.
     FTimer->SetEnabled(false);
+    EndClick();
     FPlaying = false;
     FPlayMs = FMsLast;
     try {
@@ -163,6 +165,8 @@ void TMidiPlayV::DoTimer(int Elapsed) {
             EndOfPlay();
             return;
         }
+        // A handler stopped or closed the player: nothing more goes out.
+        if (OnTimerThread() && !FTimer->Enabled()) return;
     }
     FPlayIndexOld = index;
 
@@ -176,7 +180,13 @@ void TMidiPlayV::DoTimer(int Elapsed) {
     if (FMetronomeSound->Ms() < 0) MetronomeNote(*FMetronomeSound, false);
 }
 
+void TMidiPlayV::EndClick() {
+    if (FMetronomeNoteOn) MetronomeNote(*FMetronomeSound, false);
+}
+
 void TMidiPlayV::MetronomeNote(const TMidiMetronomeSound& Sound, bool On) {
+    // A click still sounding (beats closer than its length) ends before the next.
+    if (On) EndClick();
     int channel;
     if (On) {
         channel = FMetronome->Channel();

@@ -127,6 +127,41 @@ TEST_F(MidiPlayback, MetronomeClicksEveryBeatAndEndsEachClick) {
     EXPECT_EQ(ons[4].Time - ons[0].Time, 2000u);
 }
 
+// Beats every 50 ms, shorter than a click: each click is ended before the
+// next starts, and the last one at the end of play.
+TEST_F(MidiPlayback, EveryMetronomeClickGetsItsNoteOff) {
+    TSmfTrackBytes t;
+    t.TimeSig(0, 4, 2).Tempo(0, 50000).Ev(800, {0x90, 60, 1}).End();  // eight beats of 50 ms
+    OpenDevices({0});
+    Load(SmfBytes(Div, {t}));
+    Midi->Metronome().SetEnabled(true);
+    PlayFor(3000);
+    ASSERT_FALSE(Midi->Playing());
+    int sounding = 0, clicks = 0;
+    for (const auto& r : Recorder->Shorts()) {
+        if (r.Status() == 0x99) {
+            EXPECT_EQ(sounding, 0) << "a click starts while another sounds";
+            ++sounding;
+            ++clicks;
+        }
+        if (r.Status() == 0x89) --sounding;
+    }
+    EXPECT_EQ(clicks, 8);
+    EXPECT_EQ(sounding, 0) << "the last click is ended";
+}
+
+TEST_F(MidiPlayback, AnEscapeGoesOutAsTheRawBytesItCarries) {
+    TSmfTrackBytes t;
+    t.Ev(0, {0xF7, 0x02, 0xF3, 0x01}).End(10);  // an escape carrying a song select
+    OpenDevices({0});
+    Load(SmfBytes(Div, {t}));
+    PlayFor(100);
+    std::vector<std::vector<uint8_t>> sent;
+    for (const auto& r : Recorder->Records())
+        if (r.Kind == TMidiRecord::rkLong) sent.push_back(r.Bytes);
+    EXPECT_EQ(sent, (std::vector<std::vector<uint8_t>>{{0xF3, 0x01}}));
+}
+
 TEST_F(MidiPlayback, EndOfPlayStopsOnceAtTheLastEventsTime) {
     TSmfTrackBytes t;
     t.Ev(0, {0x90, 60, 100}).Ev(100, {0x80, 60, 0}).End(100);  // last event at 1000 ms

@@ -82,19 +82,67 @@ TEST_F(PlaybackThreads, PlaysToTheEndAndStopsItself) {
     std::atomic<int> stops{0};
     Midi->OnStop() = [&](TMidiPlayV*) { ++stops; };
     ASSERT_TRUE(Midi->Play());
-    for (int i = 0; i < 300 && Midi->Playing(); ++i) std::this_thread::sleep_for(10ms);
+    // Playing turns False before OnStop runs: the end is seen by its notice.
+    for (int i = 0; i < 300 && stops.load() == 0; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(Midi->Playing());
     EXPECT_EQ(stops.load(), 1);
     EXPECT_EQ(Midi->PlayMs(), 500);
     EXPECT_EQ(Recorder->Shorts().size(), 2u);
 }
 
-TEST_F(PlaybackThreads, DestroyingWhilePlayingIsSafe) {
+TEST_F(PlaybackThreads, DestroyingWhilePlayingSilencesAndClosesTheOutputs) {
     ASSERT_TRUE(Midi->LoadFromFile(WriteTempFile(DenseSong(2), "midi_a_dense2.mid")));
     ASSERT_TRUE(Midi->Play());
     std::this_thread::sleep_for(50ms);
     Midi.reset();
-    SUCCEED();
+    EXPECT_EQ(Recorder->OpenPorts(), 0);
+    const auto recs = Recorder->Records();
+    ASSERT_GE(recs.size(), 2u);
+    // The last messages are the resets of both outputs: nothing went out after them.
+    EXPECT_EQ(recs[recs.size() - 2].Kind, TMidiRecord::rkReset);
+    EXPECT_EQ(recs[recs.size() - 1].Kind, TMidiRecord::rkReset);
+    EXPECT_NE(recs[recs.size() - 2].Device, recs[recs.size() - 1].Device);
+}
+
+TEST_F(PlaybackThreads, OpenAndCloseWhilePlaying) {
+    ASSERT_TRUE(Midi->LoadFromFile(WriteTempFile(DenseSong(3), "midi_a_dense3.mid")));
+    ASSERT_TRUE(Midi->Play());
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(5ms);
+        EXPECT_TRUE(Midi->Open()) << i;  // replaces the outputs under the playing step
+        if (i % 5 == 4) {
+            EXPECT_TRUE(Midi->Close());
+            EXPECT_TRUE(Midi->Open());
+            EXPECT_TRUE(Midi->Play());
+        }
+    }
+    EXPECT_TRUE(Midi->Stop());
+    EXPECT_TRUE(Midi->Close());
+    EXPECT_GT(Recorder->Shorts().size(), 0u);
+}
+
+// Stop from a handler on the timer's thread: it returns, and nothing of the
+// song goes out after the reset it sends.
+TEST_F(PlaybackThreads, StopFromAHandlerEndsThePlay) {
+    ASSERT_TRUE(Midi->LoadFromFile(WriteTempFile(DenseSong(3), "midi_a_dense4.mid")));
+    std::atomic<int> beats{0};
+    std::atomic<bool> stopped{false};
+    Midi->OnVibrant() = [&](TMidiPlayV* Sender, int, int) {
+        if (++beats == 2) stopped = Sender->Stop();
+    };
+    ASSERT_TRUE(Midi->Play());
+    for (int i = 0; i < 300 && !stopped.load(); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(stopped.load());
+    EXPECT_FALSE(Midi->Playing());
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(beats.load(), 2) << "no step after Stop";
+    const auto recs = Recorder->Records();
+    ASSERT_GE(recs.size(), 2u);
+    EXPECT_EQ(recs.back().Kind, TMidiRecord::rkReset);
+    // Play goes on from there, and the component can go away while it plays.
+    EXPECT_TRUE(Midi->Play());
+    std::this_thread::sleep_for(20ms);
+    Midi.reset();
 }
 
 }  // namespace
