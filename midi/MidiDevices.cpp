@@ -2,8 +2,25 @@
 
 #include <stdexcept>
 
+namespace {
+
+// A device name keeps at most this many characters, cut between two UTF-8
+// characters, never inside one.
+constexpr size_t MaxNameCharacters = 32;
+
+std::string CutName(const std::string& Name) {
+    size_t characters = 0;
+    for (size_t i = 0; i < Name.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(Name[i]) & 0xC0) != 0x80;
+        if (starts && ++characters > MaxNameCharacters) return Name.substr(0, i);
+    }
+    return Name;
+}
+
+}  // namespace
+
 TMidiDevice::TMidiDevice(const TMidiDeviceCaps& Caps, std::shared_ptr<TMidiOutBackend> Backend, int BackendIndex)
-    : FName(Caps.Name.substr(0, 32)),
+    : FName(CutName(Caps.Name)),
       FMakerID(Caps.MakerID),
       FProductID(Caps.ProductID),
       FVerLarge(Caps.VerLarge),

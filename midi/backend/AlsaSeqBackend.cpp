@@ -98,7 +98,7 @@ std::vector<TMidiDeviceCaps> TAlsaSeqBackend::Enumerate() {
             const unsigned want = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
             if ((caps & want) != want || (caps & SND_SEQ_PORT_CAP_NO_EXPORT)) continue;
             TMidiDeviceCaps c;
-            c.Name = std::string(snd_seq_port_info_get_name(pinfo)).substr(0, 32);
+            c.Name = snd_seq_port_info_get_name(pinfo);  // the device list cuts it
             const unsigned type = snd_seq_port_info_get_type(pinfo);
             c.Technology = (type & (SND_SEQ_PORT_TYPE_SYNTH | SND_SEQ_PORT_TYPE_SOFTWARE)) ? MOD_SYNTH : MOD_MIDIPORT;
             c.Voices = snd_seq_port_info_get_synth_voices(pinfo);

@@ -11,7 +11,7 @@
 
 // What a device tells about itself; a back-end that cannot describe a field leaves 0.
 struct TMidiDeviceCaps {
-    std::string Name;  // at most 32 characters
+    std::string Name;  // UTF-8; the device list keeps at most 32 characters
     int MakerID = 0;
     int ProductID = 0;
     int VerLarge = 0;

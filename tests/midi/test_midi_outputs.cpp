@@ -206,6 +206,25 @@ TEST_F(MidiOutputs, DestroyWithOpenedOutputsFreesEverything) {
     EXPECT_EQ(Recorder->OpenPorts(), 0);
 }
 
+TEST(MidiDeviceNames, AreCutAtACharacterBoundary) {
+    class TNamed final : public TMidiOutBackend {
+    public:
+        std::vector<TMidiDeviceCaps> Enumerate() override {
+            std::vector<TMidiDeviceCaps> out(3);
+            out[0].Name = std::string(31, 'a') + "\xC3\xA9" + "xyz";  // the 32nd character is two bytes
+            for (int i = 0; i < 40; ++i) out[1].Name += "\xE3\x81\x82";  // forty three-byte characters
+            out[2].Name = "Short";
+            return out;
+        }
+        std::unique_ptr<TMidiOutPort> Open(int) override { return nullptr; }
+    };
+    TMidiDevices devices({std::make_shared<TNamed>()});
+    ASSERT_EQ(devices.Count(), 3);
+    EXPECT_EQ(devices[0]->Name(), std::string(31, 'a') + "\xC3\xA9");
+    EXPECT_EQ(devices[1]->Name().size(), 32u * 3);
+    EXPECT_EQ(devices[2]->Name(), "Short");
+}
+
 TEST(FluidSynthBackend, RendersANoteAndAllNotesOffSilencesIt) {
     TFluidSynthOptions opt;
     opt.Audio = false;

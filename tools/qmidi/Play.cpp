@@ -1,4 +1,5 @@
 // qmidi play: plays a file on one device, printing what the song tells.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "midi/MidiPlayV.h"
+#include "midi/PortConfigs.h"
 #include "tools/qmidi/Commands.h"
 #include "tools/qmidi/PlayOptions.h"
 
@@ -68,7 +70,9 @@ int QmidiPlay(const std::vector<std::string>& Args) {
         std::fprintf(stderr, "qmidi: no output device %d (see qmidi list)\n", opt->Device);
         return 1;
     }
-    midi.PlayDevices().Add(opt->Device, false);
+    // Every port the song names (a karaoke track can name higher ones) plays on the chosen device.
+    const int ports = std::max(midi.PortConfigs().Count(), 1);
+    for (int port = 0; port < ports; ++port) midi.PlayDevices().Add(opt->Device, false);
     if (!midi.Open()) {
         std::fprintf(stderr, "qmidi: cannot open output device %d\n", opt->Device < 0 ? 0 : opt->Device);
         return 1;
@@ -92,6 +96,9 @@ int QmidiPlay(const std::vector<std::string>& Args) {
             midi.LoopAdd(from.first, from.second, to.first, to.second, true);  // for ever
         for (int i = 0; i < opt->Repeat; ++i) midi.LoopAdd(from.first, from.second, to.first, to.second, false);
     }
+    // Before the seek: its replay may sleep for resets, and Ctrl-C must still end with the notes off.
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
     if (opt->FromMs || opt->At) {
         if (opt->FromMs)
             midi.SetPlayMs(*opt->FromMs);
@@ -101,8 +108,6 @@ int QmidiPlay(const std::vector<std::string>& Args) {
         lines.Flush();
     }
 
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
     if (!midi.Play()) {
         std::fprintf(stderr, "qmidi: no timer available\n");
         return 1;
