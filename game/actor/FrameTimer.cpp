@@ -1,6 +1,7 @@
 // The frame tick: walking, the caption slide, the balloon, the caption scroll, the end of
 // a command highlight and the choice slide, in this order.
 #include "game/Unit1.h"
+#include "game/stage/Reach.h"
 #include "toolkit/Keys.h"
 
 namespace {
@@ -74,4 +75,7 @@ void TForm1::movetimerTimer(tk::Timer& /*Sender*/) {
 
     // 7. Scenario choices slide in.
     if (nowcommand == u"sentaku") Selectmove();
+
+    // 8. The marker over what an action would apply to, while the player stands.
+    stage::updatereachmarker(*this);
 }

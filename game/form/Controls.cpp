@@ -216,6 +216,16 @@ void TForm1::createControls() {
     // 23
     balloon = &makeSprite(f, "balloon", 330, 55, 21, 19);
 
+    // The reach marker over what an action would apply to (game/stage/ReachMarker.cpp).
+    auto& reach = makeLabel(f, "Reachmarker", 0, 0, 14, 14);
+    reach.setFont(tk::FontFace::PGothic, 12);
+    reach.setColor(tk::clBlack);
+    reach.setFontColor(tk::clWhite);
+    reach.setAlignment(tk::Alignment::Center);
+    reach.setCenterVertically(true);
+    reach.setCaption(u"▼");
+    reach.hide();
+
     // 24: front layer of a place
     Bg_front = &makeImage(f, "Bg_front", 0, 68, 660, 312);
     Bg_front->setTransparent(true);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/Unit1.h"
+#include "game/stage/Reach.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void TForm1::koudouon() {
     bamen = u"koudou";
     nowcommand.clear();
     movetimer->setEnabled(true);
+    default_message_koudou();  // never a blank message window in action mode
     ImagefromRS("Backimg", u"back", "jpg");
     showcommand();
     showplace();
@@ -76,6 +78,7 @@ void TForm1::showcommand() {
 
 void TForm1::clearcommand() {
     for (int i = 0; i < 4; ++i) setButton(*this, i, false);
+    stage::hidereachmarker(*this);  // walking, or a script starting
 }
 
 void TForm1::default_message_koudou() { Meswin->setCaption(u"さて、どうしようか。"); }

@@ -170,7 +170,7 @@ TEST_F(Interpreter, EndclReturnsToActionModeAndClearsTheLayers) {
     EXPECT_TRUE(errors().empty()) << errors().front();
     EXPECT_EQ(u8(f.bamen), "koudou");
     EXPECT_EQ(f.mesno, 0);
-    EXPECT_EQ(meswin(), "");
+    EXPECT_EQ(meswin(), "さて、どうしようか。") << "action mode's prompt";
     EXPECT_EQ(f.Chara->picture(), nullptr);
     EXPECT_FALSE(f.Pagecursor->visible());
     EXPECT_TRUE(f.movetimer->enabled());

@@ -165,7 +165,7 @@ TEST_F(ObjectScripts, CaptionModeHandsTheFirstLineToTheCaptionRack) {
     const tk::Image& target = image("ppl3");
     EXPECT_EQ(f.balloon->left(), target.left() + target.width() / 2 - 15);
     EXPECT_EQ(f.balloon_time, 250);
-    EXPECT_EQ(meswin(), "");  // nothing typed into the message window
+    EXPECT_EQ(meswin(), "さて、どうしようか。");  // nothing typed: action mode's prompt
     tick(9);
     EXPECT_EQ(c1.left(), 112);
 }

@@ -80,8 +80,8 @@ TEST_P(Targets, ChooseTheSlotInReachInFront) {
         EXPECT_EQ(caption(1), framed(c.script));
         EXPECT_EQ(u8(f.activeobj), std::string(c.script).substr(0, 3) + std::string(c.script).substr(5));
     } else {
-        EXPECT_EQ(caption(1), "");
-        EXPECT_FALSE(label("act_caption1").visible());
+        // Nothing in reach: the action's own answer, and no script.
+        EXPECT_EQ(caption(1), "　話しかける相手がいない。　");
         EXPECT_EQ(u8(f.activeobj), "");
     }
 }

@@ -40,7 +40,7 @@ TEST_F(Startup, ControlsStandInTheirStackingOrder) {
         "Select_label", "Itemcursor_up", "Itemcursor_down", "Chara", "Eg", "obj1", "obj2", "obj3", "obj4", "obj5",
         "obj6", "ppl1", "ppl2", "ppl3", "ppl4", "ppl5", "ppl6", "Select7", "Select8", "obj7", "obj8", "Comf1",
         "Comf2", "Comf3", "Comf4", "Com1", "Com2", "Com3", "Com4", "obj9", "obj10", "menucaption", "actor",
-        "act_caption1", "act_caption2", "act_caption3", "act_caption4", "test_label", "balloon", "Bg_front",
+        "act_caption1", "act_caption2", "act_caption3", "act_caption4", "test_label", "balloon", "Reachmarker", "Bg_front",
         "Meswin", "Memo1", "MediaPlayer1"};
     EXPECT_EQ(order, expected);
     // Message mode put the click surface on top.
