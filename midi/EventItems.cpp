@@ -105,6 +105,14 @@ void TMidiEventExclusiveItems::InsertDelta(int aDelta, TMidiEventItemStanderd* I
     Insert(LowerBound(aDelta), Item);
 }
 
+void TMidiEventExclusiveItems::MoveToTickStart(TMidiEventItemStanderd* Item)
+{
+    const auto first = FItems.begin() + LowerBound(Item->FDelta);
+    const auto it = std::find(first, FItems.end(), Item);
+    if (it != FItems.end())
+        std::rotate(first, it, it + 1);
+}
+
 TMidiEventItemStanderd* TMidiEventExclusiveItems::DeltaOf(int aDelta) const
 {
     if (FItems.empty())

@@ -33,6 +33,9 @@ public:
 
     // Inserts Item before the first event at or after aDelta, else appends.
     void InsertDelta(int aDelta, TMidiEventItemStanderd* Item);
+    // Moves Item, which is in this tick-ordered list, before the other events
+    // of its tick.
+    void MoveToTickStart(TMidiEventItemStanderd* Item);
     // The event in force just before aDelta: the last one before it, or the
     // first event when none lies before it; nullptr for an empty list.
     TMidiEventItemStanderd* DeltaOf(int aDelta) const;

@@ -22,6 +22,7 @@
 #include "midi/MMTimer.h"
 #include "midi/MidiDevices.h"
 #include "midi/MidiLongMsgBufItems.h"
+#include "midi/MidiLoopMarkers.h"
 #include "midi/MidiLoops.h"
 #include "midi/MidiMetronome.h"
 #include "midi/MidiNoticeWindow.h"
@@ -73,6 +74,10 @@ public:
     TMidiPlayDevices& PlayDevices() { return *FPlayDevices; }
     int Division() const { return FDivision; }
     TMidiLoops& Loops() { return *FLoops; }
+    // The loop the loaded song marks for itself (controller 111, controllers
+    // 116/117, "loopStart"/"loopEnd" markers; see MidiLoopMarkers.h). To play
+    // it: LoopAdd(m.EndVibrant, m.EndRhythm, m.StartVibrant, m.StartRhythm, true).
+    const TMidiLoopMarkers& LoopMarkers() const { return FLoopMarkers; }
     TMidiWaitItems& Waits() { return *FWaits; }
     TMidiEventExclusiveItems& Vibrants() { return *FVibrants; }
     TMidiEventItemVibrant* Vibrant() const { return FVibrant.load(); }
@@ -196,7 +201,10 @@ private:
     void ClearSong();
     void ReadHeader(TMidiFileStream& stm);
     void ReadTrack(TMidiFileStream& stm, int aTrack);
-    void MakeVibrants();
+    // Makes the beat grid; returns the beat position at the end of a loop that
+    // ends with the song, which is not yet in the event list.
+    TMidiEventItemVibrant* MakeVibrants();
+    void PlaceLoopMarkers();
     void CalcMs();
 
     // seeking helpers
@@ -242,6 +250,7 @@ private:
     double FPlayMsCarry = 0.0;
     std::unique_ptr<TMidiDevices> FDevices;
     std::unique_ptr<TMidiLoops> FLoops;
+    TMidiLoopMarkers FLoopMarkers;
     std::atomic<int> FLoopIndex{0};
     int FDeltaLast = 0;
     int FMsLast = 0;

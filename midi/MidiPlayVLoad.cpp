@@ -67,6 +67,7 @@ float MsPerTick(int aTempo, int aDivision)
 void TMidiPlayV::ClearSong()
 {
     FLoops->Clear();
+    FLoopMarkers = {};
     FTempos->Clear();
     FVibrants->Clear();
     FRhythms->Clear();
@@ -122,13 +123,21 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
     // read. The beat grid is appended after every event of the file, so one
     // sort puts each beat position after the file's events of its tick, as
     // sorting before and after making the grid would.
+    FLoopMarkers = FindLoopMarkers(*FEvents, FDeltaLast);
+    // The beat position where a loop ends with the song is not yet put in
+    // the list (PlaceLoopMarkers does).
+    TMidiEventItemVibrant* endBeat = nullptr;
     try {
-        MakeVibrants();
+        endBeat = MakeVibrants();
     } catch (const EMidiFileError& e) {
         ClearSong();
         throw EMidiFileError(FileName + ": " + e.what());
     }
     FEvents->Sort();
+    if (endBeat != nullptr)
+        FEvents->InsertDelta(endBeat->FDelta, endBeat);
+    if (FLoopMarkers.Found)
+        PlaceLoopMarkers();
     CalcMs();  // also numbers the events by their place in the list
     FMsLast = FEvents->Items(FEvents->Count() - 1)->FMs;
     FMsMarkerLast = 0;
@@ -239,9 +248,12 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
     FTrack = nullptr;
 }
 
-void TMidiPlayV::MakeVibrants()
+TMidiEventItemVibrant* TMidiPlayV::MakeVibrants()
 {
-    const int64_t beats = (static_cast<int64_t>(FDeltaLast) + FDivision - 1) / FDivision;
+    TMidiEventItemVibrant* endBeat = nullptr;
+    // A loop that ends with the song needs a beat position at its end.
+    const int64_t end = FLoopMarkers.Found && FLoopMarkers.EndTick == FDeltaLast ? int64_t{FDeltaLast} + 1 : FDeltaLast;
+    const int64_t beats = (end + FDivision - 1) / FDivision;
     if (beats > BeatGridAllowance + 16 * static_cast<int64_t>(FEvents->Count()))
         throw EMidiFileError("the song is too long for its division (" + std::to_string(beats) +
                              " quarter notes)");
@@ -250,7 +262,7 @@ void TMidiPlayV::MakeVibrants()
         FEvents->Reserve(static_cast<int>(FEvents->Count() + beats + FEvents->Count() / 8));
     int beat = 0;
     int measure = 0;
-    for (int64_t d = 0; d < FDeltaLast; d += FDivision) {
+    for (int64_t d = 0; d < end; d += FDivision) {
         const auto* ts = static_cast<const TMidiEventItemRhythm*>(FRhythms->DeltaOf(static_cast<int>(d)));
         const int bunshi = ts != nullptr ? ts->FBunshi : 4;  // no time signature: 4/4
         TMidiEventItemVibrant* vibrant = FEvents->NewItem<TMidiEventItemVibrant>();
@@ -259,8 +271,11 @@ void TMidiPlayV::MakeVibrants()
         vibrant->FRhythm = beat;
         vibrant->FVibrant = measure;
         vibrant->FMode = emNon;
-        FEvents->Add(vibrant);
         FVibrants->Add(vibrant);
+        if (d < FDeltaLast)
+            FEvents->Add(vibrant);
+        else
+            endBeat = vibrant;
         if (beat + 1 < bunshi) {
             ++beat;
         } else {
@@ -268,6 +283,24 @@ void TMidiPlayV::MakeVibrants()
             ++measure;
         }
     }
+    return endBeat;
+}
+
+void TMidiPlayV::PlaceLoopMarkers()
+{
+    // The beat position at or before a tick. One at the tick itself goes
+    // before the song's events there: a jump to the loop's start then plays
+    // them, and the jump at its end is taken before they sound (they belong to
+    // the next time round, or end the song).
+    const auto at = [this](int tick, int& aVibrant, int& aRhythm) {
+        auto* v = static_cast<TMidiEventItemVibrant*>(FVibrants->DeltaOf(tick + 1));
+        aVibrant = v != nullptr ? v->FVibrant : 0;
+        aRhythm = v != nullptr ? v->FRhythm : 0;
+        if (v != nullptr && v->FDelta == tick)
+            FEvents->MoveToTickStart(v);
+    };
+    at(FLoopMarkers.StartTick, FLoopMarkers.StartVibrant, FLoopMarkers.StartRhythm);
+    at(FLoopMarkers.EndTick, FLoopMarkers.EndVibrant, FLoopMarkers.EndRhythm);
 }
 
 void TMidiPlayV::CalcMs()

@@ -23,6 +23,11 @@ TEST(QmidiPlayOptions, ParsesEveryOption) {
     EXPECT_TRUE(o->Metronome);
     EXPECT_TRUE(o->Karaoke);
 
+    const auto a = ParseQmidiPlay({"x.mid", "--loop", "auto"}, err);
+    ASSERT_TRUE(a) << err;
+    EXPECT_TRUE(a->LoopAuto);
+    EXPECT_FALSE(a->Loop);
+
     const auto d = ParseQmidiPlay({"--from", "1500", "x.mid"}, err);
     ASSERT_TRUE(d) << err;
     EXPECT_EQ(d->Device, -1) << "the synthesizer by default";

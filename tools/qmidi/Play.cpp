@@ -90,8 +90,19 @@ int QmidiPlay(const std::vector<std::string>& Args) {
     if (!midi.Title().empty()) std::printf("title %s\n", midi.Title().c_str());
     midi.SetPlaySpeed(opt->Speed);
     midi.Metronome().SetEnabled(opt->Metronome);
-    if (opt->Loop) {
-        const auto& [from, to] = *opt->Loop;
+    auto loop = opt->Loop;
+    if (opt->LoopAuto) {
+        const TMidiLoopMarkers& m = midi.LoopMarkers();
+        if (m.Found) {
+            loop = {{m.EndVibrant, m.EndRhythm}, {m.StartVibrant, m.StartRhythm}};
+            std::printf("loop %d:%d-%d:%d (%s)\n", m.EndVibrant, m.EndRhythm, m.StartVibrant, m.StartRhythm,
+                        m.Source.c_str());
+        } else {
+            std::printf("loop none: the song marks no loop\n");
+        }
+    }
+    if (loop) {
+        const auto& [from, to] = *loop;
         if (opt->Repeat == 0)
             midi.LoopAdd(from.first, from.second, to.first, to.second, true);  // for ever
         for (int i = 0; i < opt->Repeat; ++i) midi.LoopAdd(from.first, from.second, to.first, to.second, false);

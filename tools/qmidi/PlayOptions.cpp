@@ -58,6 +58,12 @@ std::optional<TQmidiPlayOptions> Parse(const std::vector<std::string>& Args, boo
             o.At = b;
         } else if (a == "--loop") {
             if (!value(v)) return std::nullopt;
+            if (v == "auto") {
+                o.LoopAuto = true;
+                o.Loop.reset();
+                continue;
+            }
+            o.LoopAuto = false;
             const auto dash = v.find('-');
             std::pair<int, int> from, to;
             if (dash == std::string::npos || !ToBeat(v.substr(0, dash), from) || !ToBeat(v.substr(dash + 1), to))
@@ -87,7 +93,8 @@ std::optional<TQmidiPlayOptions> Parse(const std::vector<std::string>& Args, boo
     if (o.File.empty()) return Error = "no file given", std::nullopt;
     if (Render && o.Out.empty()) return Error = "no output file given", std::nullopt;
     if (o.FromMs && o.At) return Error = "--from and --at exclude each other", std::nullopt;
-    if (o.Repeat && !o.Loop) return Error = "--repeat needs --loop", std::nullopt;
+    if (o.Repeat && !o.Loop && !o.LoopAuto) return Error = "--repeat needs --loop", std::nullopt;
+    if (Render && o.LoopAuto) return Error = "--loop auto is for play only", std::nullopt;
     if (Render && o.Loop && !o.Repeat) o.Repeat = 1;  // a rendering must end
     return o;
 }

@@ -15,7 +15,8 @@ void Usage(std::FILE* To = stderr) {
                  "usage: qmidi list\n"
                  "       qmidi dump FILE\n"
                  "       qmidi play FILE [--device N] [--speed X] [--from MS | --at MEASURE:BEAT]\n"
-                 "                       [--loop FROM_M:FROM_B-TO_M:TO_B [--repeat N]] [--metronome] [--karaoke]\n"
+                 "                       [--loop FROM_M:FROM_B-TO_M:TO_B [--repeat N] | --loop auto] [--metronome]\n"
+                 "                       [--karaoke]\n"
                  "       qmidi render FILE OUT.wav [--speed X] [--from MS | --at MEASURE:BEAT]\n"
                  "                       [--loop FROM_M:FROM_B-TO_M:TO_B [--repeat N]] [--tail MS]\n"
                  "       qmidi --help | --version\n");
