@@ -160,6 +160,9 @@ void TMidiEventItemTempo::DataConvert()
 
 std::string TMidiEventItemRhythm::DataToStr() const
 {
+    // A denominator held at 2^30 is shown as the file wrote it.
+    if (Byte(2) >= 30)
+        return std::to_string(FBunshi) + "/2^" + std::to_string(Byte(2));
     return std::to_string(FBunshi) + "/" + std::to_string(FBunbo);
 }
 

@@ -30,6 +30,7 @@ void TMidiFileStream::LoadFromFile(const std::string& FileName)
         throw EMidiFileError("Cannot read file " + FileName);
     data.shrink_to_fit();
     FData = std::move(data);
+    ClearLimit();
     FPos = 0;
     FPastEnd = false;
 }
@@ -46,7 +47,7 @@ void TMidiFileStream::Skip(int64_t n)
 {
     if (n <= 0)
         return;
-    const size_t left = FData.size() - FPos;
+    const size_t left = FPos < FEnd ? FEnd - FPos : 0;
     FPos += static_cast<uint64_t>(n) < left ? static_cast<size_t>(n) : left;
 }
 
@@ -92,6 +93,8 @@ void TMidiFileStream::WriteByte(uint8_t b)
         FData[FPos] = b;
     else
         FData.push_back(b);
+    if (!FLimited)
+        FEnd = FData.size();
     ++FPos;
 }
 

@@ -20,7 +20,7 @@ public:
     static constexpr int64_t MaxFileSize = 256 * 1024 * 1024;
 
     TMidiFileStream() = default;
-    explicit TMidiFileStream(std::vector<uint8_t> aData) : FData(std::move(aData)) {}
+    explicit TMidiFileStream(std::vector<uint8_t> aData) : FData(std::move(aData)), FEnd(FData.size()) {}
 
     // Replaces the contents with the whole file; throws EMidiFileError.
     void LoadFromFile(const std::string& FileName);
@@ -60,11 +60,11 @@ public:
     bool CheckCount() const { return FCnt <= 0; }
     void BackBuf();
 
-    // One byte; 0 past the end of the data.
+    // One byte; 0 past the end of the data (or of the limit).
     int ReadByte()
     {
         --FCnt;
-        if (FPos >= FData.size()) {
+        if (FPos >= FEnd) {
             FPastEnd = true;
             return 0;
         }
@@ -73,10 +73,23 @@ public:
     // Moves the position forward by n bytes, at most to the end of the data.
     void Skip(int64_t n);
 
+    // Reads stop at aEnd (a chunk's declared end) as they do at the end of the
+    // data, so that a damaged event cannot carry the reader into the next chunk.
+    void SetLimit(size_t aEnd)
+    {
+        FLimited = true;
+        FEnd = aEnd < FData.size() ? aEnd : FData.size();
+    }
+    void ClearLimit()
+    {
+        FLimited = false;
+        FEnd = FData.size();
+    }
+
     size_t Size() const { return FData.size(); }
     size_t Position() const { return FPos; }
     void SetPosition(size_t aPos) { FPos = aPos < FData.size() ? aPos : FData.size(); }
-    bool Eof() const { return FPos >= FData.size(); }
+    bool Eof() const { return FPos >= FEnd; }
     // A read asked for a byte past the end of the data.
     bool PastEnd() const { return FPastEnd; }
     void ClearPastEnd() { FPastEnd = false; }
@@ -86,6 +99,8 @@ private:
     void WriteByte(uint8_t b);
 
     std::vector<uint8_t> FData;
+    size_t FEnd = 0;  // reads stop here: the end of the data or the limit
+    bool FLimited = false;
     size_t FPos = 0;
     bool FPastEnd = false;
 };

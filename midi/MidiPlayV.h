@@ -112,6 +112,10 @@ public:
     int FormatMode() const { return FFormatMode; }
     int TrackCnt() const { return FTrackCnt; }
     bool Compression() const { return FCompression; }
+    // Bytes of the loaded file the reader skipped as damaged: data bytes with
+    // no status before them, system common and real-time messages inside a
+    // track, and whatever follows a track's end-of-track inside its chunk.
+    int64_t SkippedBytes() const { return FSkippedBytes; }
     int DeltaLast() const { return FDeltaLast; }
     TMidiPortConfigs& PortConfigs() { return *FPortConfigs; }
     TMidiMetronome& Metronome() { return *FMetronome; }
@@ -201,6 +205,7 @@ private:
     void ClearSong();
     void ReadHeader(TMidiFileStream& stm);
     void ReadTrack(TMidiFileStream& stm, int aTrack);
+    void SkipStrayMessage(TMidiFileStream& stm, int aLength);
     // Makes the beat grid; returns the beat position at the end of a loop that
     // ends with the song, which is not yet in the event list.
     TMidiEventItemVibrant* MakeVibrants();
@@ -240,6 +245,7 @@ private:
     int FDeltaDiv = 0;
     bool FEndFlag = false;
     bool FCompression = false;
+    int64_t FSkippedBytes = 0;
     std::unique_ptr<TMMTimer> FTimer;
     std::atomic<int> FPlayIndex{0};
     std::atomic<int> FPlayIndexOld{0};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "midi/Events.h"
@@ -62,6 +63,22 @@ float MsPerTick(int aTempo, int aDivision)
     return static_cast<float>(static_cast<long double>(aTempo) / (static_cast<long double>(aDivision) * 1000));
 }
 
+// System common and real-time messages (F1-F6, F8-FE) have no place in a
+// file, but damaged and converted files carry them: the number of data bytes
+// each is skipped with, or -1 for a status that is read as an event.
+int StrayMessageLength(int aStatus)
+{
+    switch (aStatus) {
+    case 0xF1:
+    case 0xF3: return 1;
+    case 0xF2: return 2;
+    case 0xF0:
+    case 0xF7:
+    case 0xFF: return -1;
+    default: return aStatus > 0xF0 ? 0 : -1;
+    }
+}
+
 }  // namespace
 
 void TMidiPlayV::ClearSong()
@@ -77,6 +94,7 @@ void TMidiPlayV::ClearSong()
     FLcdDots.store(nullptr);
     FTrack = nullptr;
     FCompression = false;  // tells of the file being loaded, not of an earlier one
+    FSkippedBytes = 0;
     FEvents->Clear();
     FTracks->Clear();
     FLyrics->Clear();
@@ -207,19 +225,26 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
     FTracks->Add(owned.release());
     FTrack = track;
 
-    // The chunk length is an unsigned 32-bit number.
+    // The chunk length is an unsigned 32-bit number. Reading stops at the
+    // chunk's declared end (or the end of the data), whatever an event claims.
     const int64_t n = static_cast<uint32_t>(stm.GetInt(4));
+    const size_t chunkStart = stm.Position();
+    const size_t chunkEnd =
+        chunkStart + static_cast<size_t>(std::min<int64_t>(n, static_cast<int64_t>(stm.Size() - chunkStart)));
     FEndFlag = n == 0;
     stm.SetCount(n);
+    stm.SetLimit(chunkEnd);
     // Room for the events the chunk can hold at three bytes each; bounded by
     // the data actually there, never by the length the file claims.
-    const int64_t room = std::min<int64_t>(n, static_cast<int64_t>(stm.Size() - stm.Position())) / 3;
+    const int64_t room = static_cast<int64_t>(chunkEnd - stm.Position()) / 3;
     if (room > 0)
         track->Items().Reserve(static_cast<int>(std::min<int64_t>(room, 4 << 20)));
 
     int64_t tick = 0;
     int index = 0;
-    int previous = 0;
+    // The last channel status of the track: meta and system-exclusive events
+    // do not take it over, so data bytes after them continue the channel's run.
+    int running = 0;
     try {
         while (!FEndFlag && stm.FCnt > 0) {
             tick += stm.GetDelt();
@@ -229,23 +254,54 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
             if (stm.PastEnd())
                 break;
             if (status < 0x80) {
+                if (running == 0) {
+                    ++FSkippedBytes;  // a data byte with no status before it
+                    continue;
+                }
                 FCompression = true;
                 stm.BackBuf();
-                status = previous;
+                status = running;
+            } else if (const int length = StrayMessageLength(status); length >= 0) {
+                SkipStrayMessage(stm, length);
+                continue;
             }
             FEndFlag = FEvents->AddStatus(stm, aTrack, index, status, static_cast<int>(tick));
             if (tick > FDeltaLast)
                 FDeltaLast = static_cast<int>(tick);
             ++index;
-            previous = status;
-            // A read past the end of the data ends the track.
+            if (status < 0xF0)
+                running = status;
+            // A read past the end of the chunk ends the track.
             if (stm.PastEnd())
                 break;
         }
+    } catch (const std::bad_alloc&) {
+        stm.ClearLimit();
+        FTrack = nullptr;
+        throw;  // the whole load fails
     } catch (const std::exception&) {
         // An error inside a track ends that track; the next one is read.
     }
+    // Whatever follows the end of the track inside the chunk is skipped. A
+    // chunk that claims more bytes than the file holds has no end to skip to:
+    // the next chunk is looked for right after the track's last event.
+    stm.ClearLimit();
+    if (n <= static_cast<int64_t>(chunkEnd - chunkStart)) {
+        FSkippedBytes += static_cast<int64_t>(chunkEnd - stm.Position());
+        stm.SetPosition(chunkEnd);
+    }
     FTrack = nullptr;
+}
+
+void TMidiPlayV::SkipStrayMessage(TMidiFileStream& stm, int aLength)
+{
+    ++FSkippedBytes;  // the status byte
+    for (int i = 0; i < aLength; ++i) {
+        stm.ReadByte();
+        if (stm.PastEnd())
+            return;
+        ++FSkippedBytes;
+    }
 }
 
 TMidiEventItemVibrant* TMidiPlayV::MakeVibrants()

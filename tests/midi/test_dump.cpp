@@ -2,6 +2,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SmfBytes.h"
 #include "tools/qmidi/Dump.h"
@@ -48,4 +50,18 @@ TEST(QmidiDump, AFileThatCannotBeReadIsOneLineAndExitCodeOne)
     std::ostringstream out, err;
     EXPECT_EQ(QmidiDump("/nonexistent/qm/x.mid", out, err), 1);
     EXPECT_EQ(CountLines(err.str()), 1);
+}
+
+TEST(QmidiDump, AMalformedTimeSignatureShowsItsRawDenominator)
+{
+    // The denominator is 2 to the power of a byte; from 30 on the reader
+    // holds it at 2^30, and the dump shows the power the file wrote.
+    for (const auto& [exponent, shown] : std::vector<std::pair<int, std::string>>{
+             {2, "Rhythm         4/4\n"}, {29, "Rhythm         4/536870912\n"}, {30, "Rhythm         4/2^30\n"},
+             {255, "Rhythm         4/2^255\n"}}) {
+        TempMidiFile file(Song(480, {Cat({TimeSig(0, 4, exponent), Note(0, 60), EndOfTrack(480)})}));
+        std::ostringstream out, err;
+        ASSERT_EQ(QmidiDump(file.Path(), out, err), 0);
+        EXPECT_NE(out.str().find(shown), std::string::npos) << out.str();
+    }
 }

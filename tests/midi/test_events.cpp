@@ -249,17 +249,18 @@ TEST(Events, PutDataUpdatesTheControllerModel)
 TEST(Events, OutDataSendsWhatADeviceUnderstands)
 {
     // Track 0: a note on and off, a meta event of type $7F, an exclusive message.
-    // Track 1 begins without a status byte: its first event is no message at all.
+    // Track 1 begins with a data byte and no status: it is skipped as damaged.
     const Bytes t0 = Cat({Note(0, 60), {0x00, 0x80, 0x3C, 0x00}, {0x00, 0xFF, 0x7F, 0x01, 0x00},
                           {0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7}, EndOfTrack()});
-    const Bytes t1 = Bytes{0x00, 0x01, 0x02, 0x00, 0xFF, 0x2F, 0x00};
+    const Bytes t1 = Bytes{0x00, 0x01, 0x00, 0xFF, 0x2F, 0x00};
     RecordedPlayer p;
     p->PlayDevices().Add(0, false);
     ASSERT_TRUE(p->Open());
     ASSERT_TRUE(p.Load(Song(480, {t0, t1})));
     TMidiEventItems& events = p->Events();
-    ASSERT_EQ(events.Count(), 7);
-    EXPECT_EQ(events[5]->Mode(), emExclusive);  // read like a system-exclusive event of status 0
+    ASSERT_EQ(events.Count(), 6);
+    EXPECT_EQ(events[5]->Mode(), emTrackEnd);
+    EXPECT_EQ(p->SkippedBytes(), 1);
 
     p->Tracks()[0]->SetMute(true);
     for (TMidiEventItemStanderd* e : events)

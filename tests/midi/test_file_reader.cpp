@@ -113,16 +113,16 @@ TEST(FileReader, RunningStatusAcrossAMetaEvent)
     ASSERT_TRUE(p.Load(Song(480, {Cat({Note(0, 60), Note(0, 62), EndOfTrack()})})));
     EXPECT_FALSE(p->Compression());
     // A note, a note under running status, a text event, then a data byte
-    // where a status was expected: it repeats the meta status.
+    // where a status was expected: it continues the notes' status, which the
+    // meta event does not take over.
     ASSERT_TRUE(p.Load(Song(480, {Bytes{0x00, 0x90, 0x3C, 0x64, 0x00, 0x3E, 0x64, 0x00, 0xFF, 0x01, 0x01, 'a',
-                                        0x00, 0x02, 0x01, 'b', 0x00, 0xFF, 0x2F, 0x00}})));
+                                        0x00, 0x40, 0x64, 0x00, 0xFF, 0x2F, 0x00}})));
     EXPECT_TRUE(p->Compression());
     TMidiEventItems& ev = p->Events();
     ASSERT_EQ(ev.Count(), 5);
     EXPECT_EQ(ev[1]->DataToStr(), "90 3E 64");
     EXPECT_EQ(ev[2]->Mode(), emText);
-    EXPECT_EQ(ev[3]->Mode(), emCopyright);
-    EXPECT_EQ(ev[3]->DataToStr(), "FF 62 ");
+    EXPECT_EQ(ev[3]->DataToStr(), "90 40 64");
     EXPECT_EQ(ev[4]->Mode(), emTrackEnd);
 }
 

@@ -65,6 +65,24 @@ files = {
     "alien.mid": (b"MThd" + struct.pack(">IHHH", 6, 1, 2, 240) + b"XFIH" + struct.pack(">I", 3) + b"abc"
                   + track(bytes([0x00, 0x92, 50, 60]) + END) + b"MTrk" + struct.pack(">I", 40)
                   + bytes([0x81, 0x00, 0x92, 50])),
+    # Damage seen in real files: running status over meta and system-exclusive
+    # events, system common and real-time bytes in a track, a data byte with
+    # no status, bytes after the end of a track, an event that runs past its chunk.
+    "damaged.mid": song(1, 96, [
+        bytes([0x00, 0x90, 60, 100]) + meta(0, 0x01, b"verse") + bytes([0x30, 62, 100])
+        + sysex(0, bytes([0x7E, 0x09, 0xF7])) + bytes([0x30, 64, 100, 0x00, 0xF1, 0x21, 0x00, 0xF2, 1, 2,
+                                                        0x00, 0xF3, 3, 0x00, 0xF6, 0x00, 0xF8, 0x00, 0xFE,
+                                                        0x10, 65, 100])
+        + END + bytes([0x00, 0x90, 72, 100]) + b"MTrk",
+        bytes([0x00, 0x3C, 0x00, 0x91, 48, 90, 0x00, 0xF4, 0x00, 0xF5, 0x00, 0xF9, 0x00, 0xFD, 0x20, 50, 90])
+        + bytes([0x00, 0xF0, 0x64, 0x41, 0x10]),
+        bytes([0x00, 0x92, 40, 80]) + meta(0x60, 0x2F, b""),
+    ]),
+    # A song that marks its loop three ways.
+    "loop.mid": song(0, 96, [
+        meta(0, 0x58, bytes([4, 2, 24, 8])) + bytes([0x00, 0xB0, 111, 0, 0x00, 0xB0, 116, 0])
+        + meta(0, 0x06, b"loopStart") + bytes([0x00, 0x90, 60, 100, 0x83, 0x00, 0xB0, 117, 127])
+        + meta(0, 0x06, b"loopEnd") + bytes([0x00, 0x80, 60, 0]) + END]),
 }
 
 os.makedirs(os.path.join(HERE, "corpus"), exist_ok=True)

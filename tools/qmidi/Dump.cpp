@@ -38,10 +38,17 @@ int QmidiDump(const std::string& FileName, std::ostream& Out, std::ostream& Err)
             << "Format: " << midi.FormatMode() << "\n"
             << "Tracks: " << midi.TrackCnt() << " in the header, " << midi.Tracks().Count() << " read\n"
             << "Running status: " << (midi.Compression() ? "used" : "not used") << "\n"
+            << "Damaged: " << midi.SkippedBytes() << " bytes skipped\n"
             << "Division: " << midi.Division() << " ticks per quarter note\n"
             << "Title: " << midi.Title() << "\n"
             << "Events: " << midi.Events().Count() << " (" << midi.Vibrants().Count() << " beat positions)\n"
             << "Length: " << midi.Events()[midi.Events().Count() - 1]->Ms() << " ms\n";
+        const TMidiLoopMarkers& loop = midi.LoopMarkers();
+        if (loop.Found)
+            Out << "Loop: ticks " << loop.StartTick << " to " << loop.EndTick << ", beats " << loop.EndVibrant << ":"
+                << loop.EndRhythm << "-" << loop.StartVibrant << ":" << loop.StartRhythm << " (" << loop.Source << ")\n";
+        else
+            Out << "Loop: none marked\n";
         for (int i = 0; i < midi.Tracks().Count(); ++i) {
             const TMidiEventItemTrack* t = midi.Tracks()[i];
             Out << "Track " << i << ": port " << t->FPort << ", " << t->Items().Count() << " channel messages"
