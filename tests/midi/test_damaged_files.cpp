@@ -106,8 +106,9 @@ TEST(DamagedFiles, AnEventThatRunsPastItsChunkEndsThereAndTheNextTrackIsWhole)
     EXPECT_EQ(Keys(*p.Player, 0), (std::vector<int>{60}));
     EXPECT_EQ(Keys(*p.Player, 1), (std::vector<int>{64, 67}));
     for (TMidiEventItemStanderd* e : p->Events()) {
-        if (e->Mode() == emExclusive)
+        if (e->Mode() == emExclusive) {
             EXPECT_EQ(e->DataToStr(), "F0 41 10 42 ");
+        }
     }
     // The same with a note whose data bytes lie in the next chunk.
     ASSERT_TRUE(p.Load(Song(480, {Cat({Note(0, 60), Bytes{0x00, 0x91}}), second})));
