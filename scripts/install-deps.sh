@@ -11,7 +11,7 @@ PACKAGES=(
   libasound2-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils x11-apps imagemagick
+  xvfb xdotool x11-utils x11-apps imagemagick openbox
   python3 python3-pil python3-mido libsmf-dev
   dpkg-dev file lintian desktop-file-utils appstream strace
 )

@@ -33,6 +33,8 @@ void Application::initialize(Mode mode) {
     buttonDown_ = false;
     pointerInside_ = false;
     fullscreen_ = false;
+    errorBox_.close();
+    errorBoxEnabled_ = mode == Mode::Window;
     if (mode == Mode::Window) {
         if (mode_ != Mode::Window) {
             backend_ = makeWindowBackend();  // throws tk::Error when there is no display
@@ -89,9 +91,24 @@ void Application::dispatch(const std::function<void()>& handler) {
 }
 
 void Application::showError(const std::string& messageUtf8) {
-    std::fprintf(stderr, "quillmarsh: %s\n", messageUtf8.c_str());
-    errors_.push_back(messageUtf8);
-    backend_->showErrorBox(messageUtf8);
+    const std::string line = ErrorBox::cut(messageUtf8);
+    std::fprintf(stderr, "quillmarsh: %s\n", line.c_str());
+    if (errors_.size() >= kMaxErrorsKept) errors_.erase(errors_.begin());
+    errors_.push_back(line);
+    if (!errorBoxEnabled_) return;
+    errorBox_.show(line);
+    if (Form* f = activeForm()) f->invalidate();
+}
+
+void Application::setErrorBoxEnabled(bool on) {
+    errorBoxEnabled_ = on;
+    if (!on) errorBox_.close();
+    if (Form* f = activeForm()) f->invalidate();
+}
+
+void Application::paintFrame(Form& form, Canvas& canvas) {
+    form.paint(canvas);
+    errorBox_.paint(canvas);
 }
 
 // ---- the event pump ----
@@ -182,6 +199,13 @@ void Application::updateHover() {
 void Application::dispatchEvent(const InputEvent& e) {
     Form* f = activeForm();
     if (!f) return;
+    if (errorBoxEnabled_) {
+        const bool wasShown = errorBox_.shown();
+        if (errorBox_.consume(e)) {
+            if (wasShown && !errorBox_.shown()) f->invalidate();
+            return;
+        }
+    }
     const bool mouse = e.type == InputEvent::Type::MouseDown || e.type == InputEvent::Type::MouseMove ||
                        e.type == InputEvent::Type::MouseUp;
     if (mouse) {
@@ -364,7 +388,7 @@ Canvas Application::render() {
     Form* f = activeForm();
     if (!f) return Canvas(0, 0);
     Canvas canvas(f->clientWidth(), f->clientHeight());
-    f->paint(canvas);
+    paintFrame(*f, canvas);
     return canvas;
 }
 

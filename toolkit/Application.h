@@ -7,6 +7,7 @@
 
 #include "toolkit/Canvas.h"
 #include "toolkit/Control.h"
+#include "toolkit/ErrorBox.h"
 
 namespace tk {
 
@@ -47,7 +48,15 @@ public:
     // Runs a handler at the dispatch boundary: a tk::Error or any std::exception it
     // throws is shown in the error box, and the program goes on.
     void dispatch(const std::function<void()>& handler);
+    // Reports an error: one line on stderr, recorded, and shown in the error box (a
+    // modal panel in the window) when the box is on. The message is cut at a sane length.
     void showError(const std::string& messageUtf8);
+    // The error box is on in the window and off in headless runs, whose tests read
+    // errors() instead; a test of the box itself turns it on.
+    void setErrorBoxEnabled(bool on);
+    const ErrorBox& errorBox() const { return errorBox_; }
+    // Paints the form and, over it, the error box if it is up.
+    void paintFrame(Form& form, Canvas& canvas);
 
     // Milliseconds on the application clock (virtual in headless mode).
     double nowMs() const;
@@ -74,8 +83,10 @@ public:
     // Advances the virtual clock by n ticks of the timer granularity, firing due timers.
     void tick(int n = 1);
     void advanceMs(double ms);
-    // Errors shown since the last clear (both back-ends record them and print them to stderr;
-    // the window also shows them in a message box).
+    // Errors shown since the last clear (both back-ends record them and print them to
+    // stderr; the window also shows them in the error box). The oldest are dropped past
+    // kMaxErrorsKept, so that an error repeated for hours takes no more memory.
+    static constexpr std::size_t kMaxErrorsKept = 100;
     const std::vector<std::string>& errors() const { return errors_; }
     void clearErrors() { errors_.clear(); }
     // Renders the main form into a new canvas.
@@ -109,6 +120,8 @@ private:
     std::u16string title_;
     std::deque<InputEvent> queue_;
     std::vector<std::string> errors_;
+    ErrorBox errorBox_;
+    bool errorBoxEnabled_ = false;
     std::unique_ptr<Backend> backend_;
     double virtualNowMs_ = 0;
     std::vector<Form*> forms_;

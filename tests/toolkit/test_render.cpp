@@ -186,4 +186,35 @@ TEST(Letterbox, ScalesByTheLargestWholeFactorAndMapsBack) {
     }
 }
 
+// The frame as the window surface gets it: whole squares per picture pixel, black around.
+TEST(Letterbox, BlitFillsEachSquareAndTheBorder) {
+    const std::vector<std::uint32_t> pic = {1, 2, 3, 4, 5, 6};  // 3 x 2
+    struct Case {
+        int outW, outH;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {8, 6, {0, 0, 0, 0, 0, 0, 0, 0,  //
+                0, 1, 1, 2, 2, 3, 3, 0,  //
+                0, 1, 1, 2, 2, 3, 3, 0,  //
+                0, 4, 4, 5, 5, 6, 6, 0,  //
+                0, 4, 4, 5, 5, 6, 6, 0,  //
+                0, 0, 0, 0, 0, 0, 0, 0}},
+        {7, 4, {1, 1, 2, 2, 3, 3, 0,  // the odd column left over goes right
+                1, 1, 2, 2, 3, 3, 0,  //
+                4, 4, 5, 5, 6, 6, 0,  //
+                4, 4, 5, 5, 6, 6, 0}},
+        {3, 2, {1, 2, 3, 4, 5, 6}},
+        {2, 1, {1, 2}},  // smaller than the picture: its top-left part
+        {5, 3, {0, 1, 2, 3, 0, 0, 4, 5, 6, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(c.outW * c.outH), 0xDEADu);
+        const tk::Letterbox box = tk::letterbox(3, 2, c.outW, c.outH);
+        tk::blitLetterboxed(pic.data(), 3, 2, reinterpret_cast<std::uint8_t*>(out.data()), c.outW * 4, c.outW, c.outH,
+                            box);
+        EXPECT_EQ(out, c.expected) << c.outW << "x" << c.outH;
+    }
+}
+
 }  // namespace

@@ -20,7 +20,6 @@ struct Application::Backend {
     // Draws the form on screen when it needs repainting; `nested` is true inside a handler.
     virtual void present(Form&, bool /*nested*/) {}
     virtual void showWindow(Form&) {}
-    virtual void showErrorBox(const std::string&) {}
     virtual void setFullscreen(Form&, bool) {}
 };
 

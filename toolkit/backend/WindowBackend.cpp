@@ -18,12 +18,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The real window: SDL2 video, one fixed-size window, software-composed frames shown
-// through a streaming texture.
+// The real window: SDL2 video, one fixed-size window. The toolkit composes every frame
+// in software, so the frame goes straight into the window's own surface (shared memory
+// with the X server): no renderer, and so no GL driver, is ever loaded.
 class WindowBackend : public Application::Backend {
 public:
     WindowBackend() : start_(Clock::now()) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             throw Error(std::string("ウィンドウを開けません: ") + SDL_GetError());
@@ -40,8 +42,6 @@ public:
     }
 
     ~WindowBackend() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -76,16 +76,12 @@ public:
             const double now = nowMs();
             if (now < due) sleepMs(due - now);
         }
-        form.paint(canvas_);
-        SDL_UpdateTexture(texture_, nullptr, canvas_.data(), canvas_.width() * 4);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-        const Letterbox box = letterbox(canvas_.width(), canvas_.height(), outW, outH);
-        const SDL_Rect dst{box.x, box.y, box.w, box.h};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-        SDL_RenderPresent(renderer_);
+        Application::instance().paintFrame(form, canvas_);
+        SDL_Surface* out = SDL_GetWindowSurface(window_);  // remade by SDL when the size changed
+        if (!out) return;
+        const Letterbox box = letterbox(canvas_.width(), canvas_.height(), out->w, out->h);
+        if (!blitFrame(out, box)) return;
+        SDL_UpdateWindowSurface(window_);
         lastPresentMs_ = nowMs();
     }
 
@@ -96,10 +92,6 @@ public:
         shown_ = true;
         form.invalidate();
         present(form, false);
-    }
-
-    void showErrorBox(const std::string& message) override {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quillmarsh", message.c_str(), shown_ ? window_ : nullptr);
     }
 
     void setFullscreen(Form& form, bool on) override {
@@ -115,19 +107,32 @@ private:
         window_ = SDL_CreateWindow(toUtf8(form.caption()).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    form.clientWidth(), form.clientHeight(), SDL_WINDOW_HIDDEN);
         if (!window_) throw Error(std::string("ウィンドウを作れません: ") + SDL_GetError());
-        // Without a display (the offscreen driver) there is no GPU to ask for.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const bool displayless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-        if (displayless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // no GL behind the surface
-        if (!displayless) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) throw Error(std::string("描画を始められません: ") + SDL_GetError());
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     form.clientWidth(), form.clientHeight());
-        if (!texture_) throw Error(std::string("描画を始められません: ") + SDL_GetError());
         canvas_ = Canvas(form.clientWidth(), form.clientHeight());
         windowId_ = SDL_GetWindowID(window_);
         return true;
+    }
+
+    // The canvas into the window surface as the letterbox places it. Surfaces of the
+    // canvas's own layout (0x00RRGGBB words) are written directly; any other goes
+    // through SDL's converting blit.
+    bool blitFrame(SDL_Surface* out, const Letterbox& box) {
+        if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+        const SDL_PixelFormat* f = out->format;
+        const bool sameLayout = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+        if (sameLayout) {
+            blitLetterboxed(canvas_.data(), canvas_.width(), canvas_.height(), static_cast<std::uint8_t*>(out->pixels),
+                            out->pitch, out->w, out->h, box);
+        }
+        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+        if (sameLayout) return true;
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(canvas_.data(), canvas_.width(), canvas_.height(), 32,
+                                                              canvas_.width() * 4, SDL_PIXELFORMAT_RGB888);
+        if (!src) return false;
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        SDL_Rect dst{box.x, box.y, box.w, box.h};
+        const bool ok = SDL_BlitScaled(src, nullptr, out, &dst) == 0;
+        SDL_FreeSurface(src);
+        return ok;
     }
 
     // Window coordinates to client coordinates of the 660x440 picture.
@@ -222,8 +227,6 @@ private:
 
     Clock::time_point start_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     Uint32 windowId_ = 0;
     Canvas canvas_{0, 0};
     bool shown_ = false;
