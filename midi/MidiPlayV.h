@@ -197,7 +197,7 @@ public:
 
     // The timer's handler: one playback step with the lap time.
     void TimerEvent(TMMTimer* Sender);
-    bool IsEnd(int Index);
+    virtual bool IsEnd(int Index);
     void MetronomeNote(const TMidiMetronomeSound& Sound, bool On);
 
 private:

@@ -1,100 +1,200 @@
 #include "toolkit/MediaPlayer.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cmath>
+#include <filesystem>
 #include <limits>
-#include <vector>
 
+#include "midi/ManualTimerDriver.h"
 #include "toolkit/Application.h"
 #include "toolkit/Error.h"
-#include "toolkit/media/SmfLength.h"
-#include "toolkit/media/Synth.h"
+#include "toolkit/Timer.h"
+#include "toolkit/media/MusicLevel.h"
+#include "toolkit/media/MusicSequencer.h"
+#include "toolkit/media/SharedSynth.h"
 
 namespace tk {
+namespace {
 
-// The tune's clock runs on the application clock (virtual in headless mode); the synth,
-// when there is a sound device, only makes it audible. The end of the tune is the end of
-// that clock, so playback with and without sound ends the same way.
+const char* const kNoDevice = "MCI デバイスがありません";
+constexpr double kNever = std::numeric_limits<double>::infinity();
+// How often a window's event loop looks at a playing tune (its notices, its end).
+constexpr double kWindowPollMs = 20;
+
+bool headless() { return Application::instance().mode() == Application::Mode::Headless; }
+double now() { return Application::instance().nowMs(); }
+
+// Checked at the door: a FIFO would block the open, a device or a huge file would be
+// read until memory runs out.
+void checkTuneFile(const std::string& path) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);  // follows links: a link to a device is a device
+    if (ec || !std::filesystem::exists(st)) throw Error(path + " を開けません: ファイルが見つかりません");
+    if (!std::filesystem::is_regular_file(st)) throw Error(path + " を開けません: 通常のファイルではありません");
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) throw Error(path + " を開けません: 読めません");
+    if (size > MediaPlayer::kMaxFileBytes) throw Error(path + " を開けません: ファイルが大きすぎます");
+}
+
+}  // namespace
+
 struct MediaPlayer::Impl {
-    std::vector<std::uint8_t> bytes;
-    double lengthMs = 0;
+    // Headless runs drive the sequencer's timer from the virtual clock.
+    std::unique_ptr<TManualTimerDriver> manual;
+    media::MusicLevel level;
+    std::unique_ptr<media::MusicSequencer> seq;
     bool open = false;
     bool playing = false;
-    double positionMs = 0;   // while stopped
-    double startedAtMs = 0;  // application time at which position 0 would have been
-    std::unique_ptr<media::Voice> voice;
+    media::LoopSpan loop;
+    double clockMs = 0;          // headless: application time the sequencer has been run up to
+    double silentEndMs = 0;      // a tune with no length: when its pass ends
+    double lastNoticeMs = -kNever;
+    int pendingPasses = 0;
+    bool confirmed = false;      // the listener called play() during the notice
 
-    static double now() { return Application::instance().nowMs(); }
-    double position() const { return playing ? std::min(lengthMs, now() - startedAtMs) : positionMs; }
+    bool zeroLength() const { return seq->MsLast() < 1; }
+
+    void makeSequencer() {
+        if (seq) return;
+        TMidiPlayVSetup setup;
+        setup.Backends.clear();
+        if (auto out = media::musicOutput(!headless())) setup.Backends.push_back(level.wrap(std::move(out)));
+        if (headless()) {
+            manual = std::make_unique<TManualTimerDriver>();
+            setup.TimerDriver = manual.get();
+        }
+        const bool withOutput = !setup.Backends.empty();
+        seq = std::make_unique<media::MusicSequencer>(setup);
+        // Without an output the events are dropped and the clock still runs.
+        if (withOutput) seq->PlayDevices().Add(0, false);
+        seq->Open();
+    }
+
+    // Headless: run the sequencer's clock up to the application's.
+    void catchUp() {
+        if (!manual) return;
+        const double t = now();
+        const auto ms = static_cast<std::uint32_t>(std::max(0.0, std::floor(t - clockMs)));
+        if (ms == 0) return;
+        clockMs += ms;
+        if (playing && !zeroLength()) manual->Step(ms);
+    }
+
+    void startSequencer() {
+        seq->Play();
+        if (manual) manual->Step(0);  // the first lap of a started timer counts from here
+    }
 };
-
-namespace {
-const char* const kNoDevice = "MCI デバイスがありません";
-}
 
 MediaPlayer::MediaPlayer(std::string name) : Control(std::move(name)), impl_(std::make_unique<Impl>()) {}
 
-MediaPlayer::~MediaPlayer() = default;
+MediaPlayer::~MediaPlayer() {
+    if (impl_->seq) impl_->seq->Stop();
+}
 
 void MediaPlayer::open() {
     close();
-    std::ifstream in(fileName_, std::ios::binary);
-    if (!in) throw Error(fileName_ + " を開けません: ファイルが見つかりません");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto length = media::smfLengthMs(bytes);
-    if (!length) throw Error(fileName_ + " を開けません: MIDI ファイルではありません");
-    impl_->bytes = std::move(bytes);
-    impl_->lengthMs = *length;
-    impl_->positionMs = 0;
+    checkTuneFile(fileName_);
+    impl_->makeSequencer();
+    try {
+        if (!impl_->seq->LoadFromFile(fileName_)) throw Error(fileName_ + " を開けません");
+    } catch (const Error&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Error(fileName_ + " を開けません: MIDI ファイルとして読めません (" + e.what() + ")");
+    }
+    impl_->loop = media::loopSpanOf(*impl_->seq);
     impl_->open = true;
-    if (Application::instance().mode() == Application::Mode::Window) impl_->voice = media::openVoice(impl_->bytes);
 }
 
 void MediaPlayer::play() {
-    if (!impl_->open) throw Error(kNoDevice);
-    if (impl_->playing) return;
-    if (impl_->positionMs >= impl_->lengthMs) impl_->positionMs = 0;  // at the end: rewind first
-    impl_->startedAtMs = Impl::now() - impl_->positionMs;
-    impl_->playing = true;
-    if (impl_->voice) impl_->voice->play(impl_->positionMs);
+    Impl& m = *impl_;
+    if (!m.open) throw Error(kNoDevice);
+    if (m.playing) {
+        m.confirmed = true;
+        return;
+    }
+    m.catchUp();
+    if (m.seq->PlayMs() >= m.seq->MsLast()) m.seq->SetPlayMs(0);  // at the end: rewind first
+    m.seq->setLoop(onNotify ? m.loop : media::LoopSpan{});
+    m.pendingPasses = 0;
+    m.confirmed = true;
+    m.playing = true;
+    m.clockMs = now();
+    if (m.zeroLength()) {
+        // Nothing to play: the pass ends at once, reported no sooner than a frame after
+        // the last notice.
+        m.silentEndMs = now();
+        return;
+    }
+    m.startSequencer();
 }
 
 void MediaPlayer::stop() {
-    if (!impl_->open) throw Error(kNoDevice);
-    if (!impl_->playing) return;
-    impl_->positionMs = impl_->position();
-    impl_->playing = false;
-    if (impl_->voice) impl_->voice->stop();
+    Impl& m = *impl_;
+    if (!m.open) throw Error(kNoDevice);
+    if (!m.playing) return;
+    m.catchUp();
+    m.seq->Stop();
+    m.seq->takePasses();
+    m.pendingPasses = 0;
+    m.playing = false;
 }
 
 void MediaPlayer::close() {
-    if (impl_->voice) impl_->voice->stop();
-    impl_->voice.reset();
-    impl_->bytes.clear();
-    impl_->open = false;
-    impl_->playing = false;
-    impl_->positionMs = 0;
-    impl_->lengthMs = 0;
+    Impl& m = *impl_;
+    if (m.seq && m.playing) m.seq->Stop();
+    if (m.seq) m.seq->setLoop({});
+    m.open = false;
+    m.playing = false;
+    m.pendingPasses = 0;
+    m.loop = {};
 }
 
 bool MediaPlayer::isOpen() const { return impl_->open; }
 bool MediaPlayer::isPlaying() const { return impl_->playing; }
-double MediaPlayer::lengthMs() const { return impl_->lengthMs; }
-double MediaPlayer::positionMs() const { return impl_->position(); }
+double MediaPlayer::lengthMs() const { return impl_->open ? impl_->seq->MsLast() : 0; }
+double MediaPlayer::positionMs() const { return impl_->open ? impl_->seq->PlayMs() : 0; }
+double MediaPlayer::loopStartMs() const { return impl_->loop.startMs; }
+double MediaPlayer::loopEndMs() const { return impl_->loop.endMs; }
+
+void MediaPlayer::setVolumePercent(int percent) {
+    volume_ = std::clamp(percent, 0, 100);
+    impl_->level.setPercent(volume_);
+}
 
 double MediaPlayer::nextCheckMs() const {
-    if (!impl_->playing) return std::numeric_limits<double>::infinity();
-    return impl_->startedAtMs + impl_->lengthMs;
+    const Impl& m = *impl_;
+    if (!m.playing) return kNever;
+    const double frameAfterNotice = m.lastNoticeMs + kTimerGranularityMs;
+    if (m.zeroLength()) return std::max(m.silentEndMs, frameAfterNotice);
+    if (!headless()) return now() + kWindowPollMs;
+    // Headless: exactly when the position reaches the end of the pass (the sequencer
+    // ends a tune on the first millisecond past its last event).
+    const bool looping = onNotify && !m.loop.empty();
+    const int end = looping ? m.loop.endMs : m.seq->MsLast() + 1;
+    const double due = m.clockMs + std::max(1, end - m.seq->PlayMs());
+    return std::max(due, m.pendingPasses > 0 ? frameAfterNotice : due);
 }
 
 void MediaPlayer::poll() {
-    if (!impl_->playing || Impl::now() - impl_->startedAtMs < impl_->lengthMs) return;
-    impl_->playing = false;
-    impl_->positionMs = impl_->lengthMs;
-    if (impl_->voice) impl_->voice->stop();
+    Impl& m = *impl_;
+    if (!m.seq) return;
+    m.seq->ProcessNotices();  // gives back the buffers of sent system-exclusive messages
+    if (!m.playing) return;
+    m.catchUp();
+    m.pendingPasses += m.seq->takePasses();
+    const bool ended = m.zeroLength() ? now() >= m.silentEndMs : !m.seq->Playing();
+    if (!ended && m.pendingPasses == 0) return;
+    if (now() < m.lastNoticeMs + kTimerGranularityMs) return;  // at most one notice a frame
+    m.lastNoticeMs = now();
+    m.pendingPasses = 0;
+    if (ended) m.playing = false;
+    m.confirmed = false;
     notify = false;
     if (onNotify) onNotify(*this);
+    // A pass that looped on its own goes on only if the listener asked to play again.
+    if (m.playing && !m.confirmed) stop();
 }
 
 }  // namespace tk

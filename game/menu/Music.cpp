@@ -1,23 +1,29 @@
 // Background music: one tune at a time, looped by the media player's end notice.
+#include <exception>
+
 #include "game/Unit1.h"
 #include "game/form/GameFiles.h"
 #include "game/form/Names.h"
 #include "midi/MidiPlayV.h"
+#include "toolkit/Application.h"
 #include "toolkit/Text.h"
 
+// Music is decoration: a tune that cannot be played is reported (with the script line
+// that asked for it, as the interpreter reports its errors), nothing is left to stop or
+// loop, and the rest of the line still runs.
 void TForm1::playmidi(std::u16string_view s) {
-    checkPlainName(s, "music number");
-    MediaPlayer1->setFileName(qm::gamefiles::gamefile("files/midi" + tk::toUtf8(s) + ".mid"));
-    BgmOn = 1;
     try {
+        checkPlainName(s, "music number");
+        MediaPlayer1->setFileName(qm::gamefiles::gamefile("files/midi" + tk::toUtf8(s) + ".mid"));
+        BgmOn = 1;
         MediaPlayer1->open();
-    } catch (...) {
-        // Nothing is open, so nothing must be stopped or looped later.
+        MediaPlayer1->play();
+        nowmidi = s;
+    } catch (const std::exception& e) {
         BgmOn = 0;
-        throw;
+        tk::Application::instance().showError(tk::toUtf8(mesdemo) + ", line " + std::to_string(mesno) + ": " +
+                                              e.what());
     }
-    MediaPlayer1->play();
-    nowmidi = s;
 }
 
 void TForm1::stopmidi() {

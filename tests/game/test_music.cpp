@@ -1,4 +1,8 @@
 // Background music: the "midi" command starts and stops tunes, the end notice loops them.
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "tests/game/MenuFixture.h"
 
 namespace qmtest {
@@ -56,21 +60,26 @@ TEST_F(Music, StopWhileSilentIsQuiet) {
     EXPECT_EQ(meswin().rfind("静か", 0), 0u) << meswin();
 }
 
+// Music is decoration: a tune that cannot be played is reported, BgmOn is cleared,
+// the rest of the line still runs, and nothing waits on a file that is not a tune.
 struct BadTune {
     const char* name;
     const char* line;
     const char* says;
+    void (*prepare)();
 };
 
 class MusicThatCannotPlay : public Music, public ::testing::WithParamInterface<BadTune> {};
 
-TEST_P(MusicThatCannotPlay, ShowsAnErrorAndStaysSilent) {
+TEST_P(MusicThatCannotPlay, IsReportedAndTheLineGoesOn) {
     writeRaw("files/midi05.mid", "not a midi file");
     writeRaw("files/midi01.mid", shortTune());
+    if (GetParam().prepare) GetParam().prepare();
     TForm1& f = startWithScript({GetParam().line, "midi00次の行", "midi01まだ鳴る"});
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors().front().find(GetParam().says), std::string::npos) << errors().front();
     EXPECT_EQ(f.bgmOn(), 0);
+    EXPECT_EQ(meswin().rfind("その後の文", 0), 0u) << meswin();
     EXPECT_EQ(f.printchu, 0);
     clearErrors();
     next();  // stopping after the failure is quiet
@@ -80,11 +89,31 @@ TEST_P(MusicThatCannotPlay, ShowsAnErrorAndStaysSilent) {
     EXPECT_TRUE(f.MediaPlayer1->isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MusicThatCannotPlay,
-                         ::testing::Values(BadTune{"Missing", "midi07無い曲", "midi07"},
-                                           BadTune{"NotMidi", "midi05壊れた曲", "midi05"},
-                                           BadTune{"NotAPlainName", "midi..上の階", ".."}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MusicThatCannotPlay,
+    ::testing::Values(BadTune{"Missing", "midi07その後の文", "midi07", nullptr},
+                      BadTune{"NotMidi", "midi05その後の文", "midi05", nullptr},
+                      BadTune{"NotAPlainName", "midi..その後の文", "..", nullptr},
+                      BadTune{"Fifo", "midi08その後の文", "midi08",
+                              [] { ASSERT_EQ(::mkfifo("files/midi08.mid", 0600), 0); }},
+                      BadTune{"LinkToDevZero", "midi09その後の文", "midi09",
+                              [] { std::filesystem::create_symlink("/dev/zero", "files/midi09.mid"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tune with no length never makes the game spin or the notices pile up.
+TEST_F(Music, ATuneWithNoLengthKeepsTheGameResponsive) {
+    const std::string track = std::string("\x00\x90\x3C\x40", 4) + std::string("\x00\x80\x3C\x40", 4) +
+                              std::string("\x00\xFF\x2F\x00", 4);
+    std::string smf = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk" +
+                      std::string("\x00\x00\x00", 3) + static_cast<char>(track.size()) + track;
+    writeRaw("files/midi01.mid", smf);
+    TForm1& f = startWithScript({"midi01無音の曲", "二行目"});
+    app().advanceMs(2000);
+    EXPECT_EQ(f.bgmOn(), 1);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    next();
+    EXPECT_EQ(meswin().rfind("二行目", 0), 0u) << meswin();
+}
 
 TEST_F(Music, FadeCommandsLeaveTheLevelAlone) {
     writeRaw("files/midi01.mid", shortTune());

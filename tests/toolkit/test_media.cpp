@@ -1,80 +1,67 @@
+// The media player on the project's sequencer: ends, seamless loops, loop markers,
+// and the files it refuses. Headless: the sequencer runs on the virtual clock and
+// plays into a recording back-end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "Fixture.h"
+#include "midi/backend/RecordBackend.h"
 #include "toolkit/Error.h"
 #include "toolkit/MediaPlayer.h"
-#include "toolkit/media/SmfLength.h"
+#include "toolkit/media/SharedSynth.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes track(const Bytes& events) {
-    Bytes t = {'M', 'T', 'r', 'k', 0, 0, static_cast<std::uint8_t>(events.size() >> 8),
-               static_cast<std::uint8_t>(events.size())};
-    t.insert(t.end(), events.begin(), events.end());
-    return t;
-}
-
-Bytes smf(int format, int division, const std::vector<Bytes>& tracks) {
-    Bytes f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<std::uint8_t>(format), 0,
-               static_cast<std::uint8_t>(tracks.size()), static_cast<std::uint8_t>(division >> 8),
-               static_cast<std::uint8_t>(division)};
-    for (const auto& t : tracks) {
-        const Bytes tb = track(t);
-        f.insert(f.end(), tb.begin(), tb.end());
+// Events of one track; times in ticks from the start. At division 500 and the default
+// tempo a tick is exactly one millisecond.
+struct Track {
+    Bytes b;
+    int last = 0;
+    Track& at(int tick, Bytes ev) {
+        int d = tick - last;
+        last = tick;
+        Bytes v = {static_cast<std::uint8_t>(d & 0x7F)};
+        while (d >>= 7) v.insert(v.begin(), static_cast<std::uint8_t>(0x80 | (d & 0x7F)));
+        b.insert(b.end(), v.begin(), v.end());
+        b.insert(b.end(), ev.begin(), ev.end());
+        return *this;
     }
+    Track& on(int tick, int key) { return at(tick, {0x90, static_cast<std::uint8_t>(key), 100}); }
+    Track& off(int tick, int key) { return at(tick, {0x80, static_cast<std::uint8_t>(key), 0}); }
+    Track& marker(int tick, const std::string& s) {
+        Bytes ev = {0xFF, 0x06, static_cast<std::uint8_t>(s.size())};
+        ev.insert(ev.end(), s.begin(), s.end());
+        return at(tick, ev);
+    }
+    Track& end(int tick) { return at(tick, {0xFF, 0x2F, 0x00}); }
+};
+
+Bytes smf(const Track& t, int division = 500) {
+    Bytes f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, static_cast<std::uint8_t>(division >> 8),
+               static_cast<std::uint8_t>(division), 'M', 'T', 'r', 'k', 0, 0,
+               static_cast<std::uint8_t>(t.b.size() >> 8), static_cast<std::uint8_t>(t.b.size())};
+    for (std::uint8_t x : t.b) f.push_back(x);  // (an insert of the range trips a false -Warray-bounds)
     return f;
-}
-
-// One quarter note at 480 ticks per quarter; 500 ms at the default tempo.
-const Bytes kQuarter = {0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
-
-TEST(SmfLength, MeasuresTheLastEventThroughTheTempoMap) {
-    struct Case {
-        const char* what;
-        Bytes file;
-        double ms;
-    };
-    const Case cases[] = {
-        {"one quarter at 120 bpm", smf(0, 480, {kQuarter}), 500},
-        {"running status", smf(0, 480, {{0x00, 0x90, 60, 100, 0x83, 0x60, 60, 0, 0x00, 0xFF, 0x2F, 0x00}}), 500},
-        {"tempo 60 bpm from the start",
-         smf(0, 480, {{0x00, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40, 0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0}}),
-         1000},
-        {"format 1: conductor track and a longer second track",
-         smf(1, 480, {{0x00, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00},
-                      {0x87, 0x40, 0x90, 60, 100, 0x00, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00}}),
-         1000},
-        {"sysex and meta text", smf(0, 96, {{0x00, 0xF0, 3, 0x7E, 0x7F, 0xF7, 0x60, 0xFF, 0x01, 2, 'h', 'i', 0x00, 0xFF, 0x2F, 0}}), 500},
-    };
-    for (const auto& c : cases) {
-        const auto ms = tk::media::smfLengthMs(c.file);
-        ASSERT_TRUE(ms.has_value()) << c.what;
-        EXPECT_DOUBLE_EQ(*ms, c.ms) << c.what;
-    }
-    const Bytes good = smf(0, 480, {kQuarter});
-    for (std::size_t n = 0; n + 1 < good.size(); ++n) {
-        EXPECT_FALSE(tk::media::smfLengthMs(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n))))
-            << "prefix " << n;
-    }
-    EXPECT_FALSE(tk::media::smfLengthMs(Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_FALSE(tk::media::smfLengthMs(smf(0, 480, {{0x00, 60, 100}})));  // data byte with no status
 }
 
 class MediaTest : public tktest::HeadlessTest {
 protected:
     void SetUp() override {
+        recorder = std::make_shared<TMidiRecordBackend>(1, [] { return static_cast<std::uint32_t>(app().nowMs()); });
+        tk::media::useMusicOutput(recorder);
         HeadlessTest::SetUp();
         dir = std::filesystem::temp_directory_path() / ("tk-media-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
         HeadlessTest::TearDown();
+        tk::media::useMusicOutput(nullptr);
         std::filesystem::remove_all(dir);
     }
     std::string write(const std::string& name, const Bytes& b) {
@@ -82,58 +69,197 @@ protected:
                                                           static_cast<std::streamsize>(b.size()));
         return (dir / name).string();
     }
+    tk::MediaPlayer& player(const Bytes& tune) {
+        auto& mp = form->add<tk::MediaPlayer>("MediaPlayer1");
+        mp.setFileName(write("tune.mid", tune));
+        mp.open();
+        return mp;
+    }
+    // Loops as the game does: every notice asks to play on.
+    void loopOnNotice(tk::MediaPlayer& mp) {
+        mp.onNotify = [this](tk::MediaPlayer& m) {
+            ++notices;
+            m.notify = true;
+            m.play();
+        };
+    }
+    // Runs the clock a millisecond at a time, so each message carries its own millisecond.
+    void runMs(int ms) {
+        for (int i = 0; i < ms; ++i) app().advanceMs(1);
+    }
+    // Times the note-ons of a key were sent, from t0.
+    std::vector<std::uint32_t> onsets(int key) const {
+        std::vector<std::uint32_t> t;
+        for (const auto& r : recorder->Shorts())
+            if ((r.Status() & 0xF0) == 0x90 && r.Data1() == key && r.Data2() > 0) t.push_back(r.Time - t0);
+        return t;
+    }
+    void playFromHere(tk::MediaPlayer& mp) {
+        t0 = static_cast<std::uint32_t>(app().nowMs());
+        mp.play();
+    }
+    std::uint32_t t0 = 0;
+    std::shared_ptr<TMidiRecordBackend> recorder;
     std::filesystem::path dir;
+    int notices = 0;
 };
 
-TEST_F(MediaTest, TheEndOfATuneIsReportedOnTheVirtualClock) {
-    auto& mp = form->add<tk::MediaPlayer>("MediaPlayer1");
-    int notices = 0;
-    mp.onNotify = [&](tk::MediaPlayer& m) {
-        ++notices;
-        m.notify = true;
-        m.play();  // loops: play rewinds a tune at its end
-    };
-    mp.setFileName(write("midi01.mid", smf(0, 480, {kQuarter})));
-    mp.open();
-    EXPECT_DOUBLE_EQ(mp.lengthMs(), 500);
-    mp.play();
-    app().advanceMs(499);
-    EXPECT_EQ(notices, 0);
-    app().advanceMs(1);
-    EXPECT_EQ(notices, 1);
-    EXPECT_TRUE(mp.isPlaying());
-    EXPECT_DOUBLE_EQ(mp.positionMs(), 0);
-    app().advanceMs(1000);
-    EXPECT_EQ(notices, 3);
+using Times = std::vector<std::uint32_t>;
 
-    // Stopped in the middle: no notice, and play goes on from there.
-    mp.onNotify = [&](tk::MediaPlayer&) { ++notices; };
-    app().advanceMs(200);
-    mp.stop();
-    app().advanceMs(1000);
-    EXPECT_EQ(notices, 3);
-    EXPECT_DOUBLE_EQ(mp.positionMs(), 200);
+// An event is sent on the first millisecond after its time, on every pass alike: the
+// loop body starts again in the same millisecond that its end is reached.
+TEST_F(MediaTest, LoopsAreSeamlessAndMarkersLoopTheBodyAfterTheIntro) {
+    struct Case {
+        const char* what;
+        Track track;
+        int loopStart, loopEnd;
+        std::vector<std::pair<int, Times>> onsets;  // key, its note-on times over 4 s
+    };
+    const Case cases[] = {
+        {"no markers: the whole tune", Track().on(0, 60).off(400, 60).end(1000), 0, 1000,
+         {{60, {1, 1001, 2001, 3001}}}},
+        {"loopStart and loopEnd markers",
+         Track().on(0, 60).off(500, 60).marker(1000, "loopStart").on(1000, 62).off(1500, 62)
+             .marker(2000, "loopEnd").on(2000, 64).off(2100, 64).end(2500),
+         1000, 2000,
+         {{60, {1}}, {62, {1001, 2001, 3001}}, {64, {}}}},
+        {"controller 111: from the end back to it",
+         Track().on(0, 60).off(500, 60).at(1000, {0xB0, 111, 0}).on(1000, 62).off(1500, 62).on(1999, 64)
+             .off(2000, 64).end(2000),
+         1000, 2000,
+         {{60, {1}}, {62, {1001, 2001, 3001}}, {64, {2000, 3000, 4000}}}},
+        {"notes on the loop end are not sent (and cut) before the wrap",
+         Track().on(0, 60).off(999, 60).on(1000, 61).end(1000), 0, 1000,
+         {{60, {1, 1001, 2001, 3001}}, {61, {}}}},
+    };
+    for (const Case& c : cases) {
+        recorder->ClearRecords();
+        notices = 0;
+        auto& mp = player(smf(c.track));
+        loopOnNotice(mp);
+        EXPECT_EQ(mp.loopStartMs(), c.loopStart) << c.what;
+        EXPECT_EQ(mp.loopEndMs(), c.loopEnd) << c.what;
+        playFromHere(mp);
+        runMs(4000);
+        for (const auto& [key, times] : c.onsets) EXPECT_EQ(onsets(key), times) << c.what << ", key " << key;
+        EXPECT_EQ(notices, (4000 - c.loopStart) / (c.loopEnd - c.loopStart)) << c.what;
+        // Notes at the wrap get a note-off (their release rings on), never a sound-off or reset.
+        for (const auto& r : recorder->Records()) {
+            EXPECT_FALSE(r.Kind == TMidiRecord::rkReset && r.Time > t0) << c.what << " at " << r.Time;
+            EXPECT_FALSE((r.Status() & 0xF0) == 0xB0 && r.Data1() == 120) << c.what << " at " << r.Time;
+        }
+        mp.stop();
+        mp.close();
+    }
+}
+
+TEST_F(MediaTest, WithoutAListenerATunePlaysOnceAndEnds) {
+    auto& mp = player(smf(Track().on(0, 60).off(500, 60).end(500)));
+    mp.play();
+    app().advanceMs(500);
+    EXPECT_TRUE(mp.isPlaying());
+    app().advanceMs(2);
+    EXPECT_FALSE(mp.isPlaying());
+    EXPECT_EQ(onsets(60).size(), 1u);
+    // Play at the end rewinds first.
+    mp.play();
+    app().advanceMs(100);
+    EXPECT_EQ(onsets(60).size(), 2u);
+}
+
+TEST_F(MediaTest, AListenerThatDoesNotPlayAgainStopsTheLoop) {
+    auto& mp = player(smf(Track().on(0, 60).off(500, 60).end(1000)));
+    mp.onNotify = [this](tk::MediaPlayer&) { ++notices; };
+    mp.play();
+    app().advanceMs(3000);
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(mp.isPlaying());
+    EXPECT_EQ(onsets(60).size(), 1u);
+}
+
+TEST_F(MediaTest, StopKeepsThePlaceAndPlayGoesOnFromThere) {
+    auto& mp = player(smf(Track().on(0, 60).off(500, 60).on(600, 62).off(700, 62).end(1000)));
+    loopOnNotice(mp);
     mp.play();
     app().advanceMs(300);
-    EXPECT_EQ(notices, 4);
-    EXPECT_FALSE(mp.isPlaying());
+    mp.stop();
+    EXPECT_EQ(mp.positionMs(), 300);
+    app().advanceMs(2000);
+    EXPECT_EQ(notices, 0);
+    EXPECT_TRUE(onsets(62).empty());
+    mp.play();
+    app().advanceMs(400);
+    EXPECT_EQ(onsets(62).size(), 1u);
+    EXPECT_EQ(notices, 0);
+}
+
+// A tune with no length (every event at tick 0, or a tempo of 0) reports its end at
+// most once a frame, however long it runs, and keeps looping through the listener.
+TEST_F(MediaTest, ATuneWithNoLengthEndsAtMostOnceAFrame) {
+    struct Case {
+        const char* what;
+        Track track;
+    };
+    const Case cases[] = {
+        {"every event at tick 0", Track().on(0, 60).off(0, 60).end(0)},
+        {"tempo 0", Track().at(0, {0xFF, 0x51, 3, 0, 0, 0}).on(10, 60).off(400, 60).end(800)},
+    };
+    for (const Case& c : cases) {
+        notices = 0;
+        auto& mp = player(smf(c.track));
+        loopOnNotice(mp);
+        EXPECT_EQ(mp.lengthMs(), 0) << c.what;
+        mp.play();
+        app().advanceMs(1000);
+        EXPECT_GE(notices, 1) << c.what;
+        EXPECT_LE(notices, 65) << c.what;  // 1000 ms at 64 frames a second
+        EXPECT_TRUE(mp.isPlaying()) << c.what;
+        mp.stop();
+        mp.close();
+    }
 }
 
 TEST_F(MediaTest, OpenRefusesWhatItCannotPlayAndPlayNeedsAnOpenFile) {
     auto& mp = form->add<tk::MediaPlayer>("MediaPlayer1");
-    Bytes cut = smf(0, 480, {kQuarter});
-    cut.resize(cut.size() - 4);
-    for (const auto& path :
-         {(dir / "midi99.mid").string(), write("text.mid", {'h', 'e', 'l', 'l', 'o'}), write("cut.mid", cut)}) {
-        mp.setFileName(path);
+    const Bytes good = smf(Track().on(0, 60).off(500, 60).end(500));
+    const std::string fifo = (dir / "fifo.mid").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.mid");
+    std::filesystem::create_directories(dir / "folder.mid");
+    {
+        std::ofstream big(dir / "big.mid", std::ios::binary);
+        big.write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    }
+    std::filesystem::resize_file(dir / "big.mid", tk::MediaPlayer::kMaxFileBytes + 1);
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {(dir / "midi99.mid").string(), "見つかりません"},
+        {write("text.mid", {'h', 'e', 'l', 'l', 'o'}), "MIDI"},
+        {write("header.mid", Bytes(good.begin(), good.begin() + 10)), "MIDI"},
+        {fifo, "通常のファイルではありません"},
+        {(dir / "zero.mid").string(), "通常のファイルではありません"},
+        {(dir / "folder.mid").string(), "通常のファイルではありません"},
+        {(dir / "big.mid").string(), "大きすぎます"},
+    };
+    for (const Case& c : cases) {
+        mp.setFileName(c.path);
         try {
             mp.open();
-            ADD_FAILURE() << path;
+            ADD_FAILURE() << c.path;
         } catch (const tk::Error& e) {
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
         EXPECT_FALSE(mp.isOpen());
     }
+    // A file exactly at the limit is a tune like any other.
+    std::filesystem::resize_file(dir / "big.mid", tk::MediaPlayer::kMaxFileBytes);
+    mp.setFileName((dir / "big.mid").string());
+    EXPECT_NO_THROW(mp.open());
+    mp.close();
     for (auto op : {&tk::MediaPlayer::play, &tk::MediaPlayer::stop}) {
         try {
             (mp.*op)();
@@ -143,15 +269,37 @@ TEST_F(MediaTest, OpenRefusesWhatItCannotPlayAndPlayNeedsAnOpenFile) {
         }
     }
     // Opening a new tune closes the one before: nothing of it plays on.
-    int notices = 0;
-    mp.onNotify = [&](tk::MediaPlayer&) { ++notices; };
-    mp.setFileName(write("a.mid", smf(0, 480, {kQuarter})));
+    mp.onNotify = [this](tk::MediaPlayer&) { ++notices; };
+    mp.setFileName(write("a.mid", good));
     mp.open();
     mp.play();
-    mp.setFileName(dir / "missing.mid");
+    mp.setFileName((dir / "missing.mid").string());
     EXPECT_THROW(mp.open(), tk::Error);
     app().advanceMs(2000);
     EXPECT_EQ(notices, 0);
+}
+
+TEST_F(MediaTest, VolumeScalesTheChannelVolumeAndIsKeptAcrossTunes) {
+    auto& mp = player(smf(Track().at(0, {0xB0, 7, 100}).on(0, 60).off(500, 60).end(500)));
+    auto volumes = [&] {
+        std::vector<int> v;
+        for (const auto& r : recorder->Shorts())
+            if ((r.Status() & 0xF0) == 0xB0 && r.Data1() == 7) v.push_back(r.Data2());
+        return v;
+    };
+    mp.play();
+    app().advanceMs(10);
+    ASSERT_EQ(volumes().back(), 100);  // as the tune says, at full level
+    mp.setVolumePercent(50);
+    EXPECT_EQ(volumes().back(), 50);  // every channel at once
+    EXPECT_EQ(volumes().size(), 1u + 16u);
+    mp.setVolumePercent(250);
+    EXPECT_EQ(mp.volumePercent(), 100);
+    mp.setVolumePercent(0);
+    mp.open();  // the same file again: a new song at the kept level
+    mp.play();
+    app().advanceMs(10);
+    EXPECT_EQ(volumes().back(), 0);
 }
 
 }  // namespace
