@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Resident size of the game while a 1-second tune loops for 3 minutes (and while a tune
 # of no length "loops" for 30 seconds), under Xvfb. The synthesizer plays into ALSA's
-# null device so that the audible path runs as it would with a sound card.
+# null device so that the audible path runs as with a sound card; that device has no
+# clock, so the synthesizer renders as fast as it can (more work per second than a
+# sound card asks for, which only makes the test harder): the game runs at nice 19.
 #   tools/perf/music_memory.sh [path/to/quillmarsh] [seconds]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -56,7 +58,7 @@ measure() {
   tune "$dir/files/midi01.mid" "$1"
   printf '%s\r\n' "midi01音楽が流れる。" "二行目。" | iconv -f UTF-8 -t CP932 > "$dir/text/demo1.txt"
   cd "$dir"
-  HOME=$work "$game" > "$dir/log.txt" 2>&1 &
+  HOME=$work nice -n 19 "$game" > "$dir/log.txt" 2>&1 &
   local pid=$!
   pids+=("$pid")
   xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
