@@ -107,7 +107,7 @@ protected:
 using Times = std::vector<std::uint32_t>;
 
 // An event is sent on the first millisecond after its time, on every pass alike: the
-// loop body starts again in the same millisecond that its end is reached.
+// loop body starts again in the millisecond that passes its end, as any event would.
 TEST_F(MediaTest, LoopsAreSeamlessAndMarkersLoopTheBodyAfterTheIntro) {
     struct Case {
         const char* what;
@@ -142,7 +142,8 @@ TEST_F(MediaTest, LoopsAreSeamlessAndMarkersLoopTheBodyAfterTheIntro) {
         playFromHere(mp);
         runMs(4000);
         for (const auto& [key, times] : c.onsets) EXPECT_EQ(onsets(key), times) << c.what << ", key " << key;
-        EXPECT_EQ(notices, (4000 - c.loopStart) / (c.loopEnd - c.loopStart)) << c.what;
+        // A jump is taken on the first millisecond past the loop's end (4000 is not yet past it).
+        EXPECT_EQ(notices, (4000 - 1 - c.loopStart) / (c.loopEnd - c.loopStart)) << c.what;
         // Notes at the wrap get a note-off (their release rings on), never a sound-off or reset.
         for (const auto& r : recorder->Records()) {
             EXPECT_FALSE(r.Kind == TMidiRecord::rkReset && r.Time > t0) << c.what << " at " << r.Time;

@@ -33,39 +33,47 @@ LoopSpan loopSpanOf(TMidiPlayV& song) {
     return body.empty() ? whole : body;
 }
 
+int MusicSequencer::firstEventAt(int ms) {
+    TMidiEventItems& events = Events();
+    int lo = 0, hi = events.Count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (events[mid]->Ms() < ms)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < events.Count() ? lo : -1;
+}
+
 void MusicSequencer::setLoop(LoopSpan span) {
     looping_ = false;
-    loopStart_ = span.startMs;
-    loopEnd_ = span.endMs;
     passes_ = 0;
-    looping_ = !span.empty();
+    Loops().Clear();
+    if (span.empty()) return;
+    // The events at the end belong to the next time round: the jump is taken when the
+    // first of them falls due, and lands on the first event at the start.
+    const int from = firstEventAt(span.endMs), to = firstEventAt(span.startMs);
+    if (from < 0 || to < 0 || to >= from) return;
+    TMidiLoop* loop = Loops().Add();
+    loop->SetFromIndex(from);
+    loop->SetToIndex(to);
+    loop->SetReset(true);  // re-armed at every jump: for ever
+    loop->SetEnabled(true);
+    looping_ = true;
 }
 
 bool MusicSequencer::IsEnd(int Index) {
-    // While looping the last event is a place to pass, not the end: the wrap comes
-    // first (the position never passes the loop's end, which is at most the last event).
+    // While looping the last event is a place to pass (the jump may sit on it), not the
+    // end: the position never gets past the loop's end.
     if (looping_.load()) return Index < 0 || Index >= Events().Count();
     return TMidiPlayV::IsEnd(Index);
 }
 
 void MusicSequencer::DoTimer(int Elapsed) {
-    if (!looping_.load()) {
-        TMidiPlayV::DoTimer(Elapsed);
-        return;
-    }
-    const int start = loopStart_.load(), end = loopEnd_.load();
-    int left = Elapsed;
-    for (int wraps = 0; PlayMs() + left >= end; ++wraps) {
-        // Up to the end (events at the end itself belong to the next pass), then back.
-        const int upTo = std::max(0, end - PlayMs());
-        TMidiPlayV::DoTimer(upTo);
-        left -= upTo;
-        AllNotesOff();
-        SetPlayMs(start);
-        ++passes_;
-        if (wraps + 1 >= kMaxWrapsPerStep) left = std::min(left, end - start - 1);
-    }
-    TMidiPlayV::DoTimer(left);
+    const int before = PlayMs();
+    TMidiPlayV::DoTimer(Elapsed);
+    if (looping_.load() && PlayMs() < before) ++passes_;  // only a jump moves the position back
 }
 
 }  // namespace tk::media

@@ -18,29 +18,28 @@ struct LoopSpan {
 // "loopStart" / "loopEnd" marker events; the whole tune otherwise.
 LoopSpan loopSpanOf(TMidiPlayV& song);
 
-// The background music's sequencer: the project's MIDI component with a loop that
-// wraps inside the playback step, so the body starts again in the same step that
-// reaches its end with the time past the end carried over (no gap, no drift), and
-// the notes sounding at the end get a note-off (their release rings on).
+// The background music's sequencer: the project's MIDI component with one repeating
+// loop point from the loop's end to its start. The component takes the jump inside its
+// playback step, with the time past the end carried and every event stamped with its
+// due time, so the body starts again without a gap or drift; the notes sounding at the
+// end get a note-off (their release rings on). A loop may end at the tune's very end.
 class MusicSequencer : public TMidiPlayV {
 public:
     using TMidiPlayV::TMidiPlayV;
 
-    // Loops the span for ever (until cleared or stopped); an empty span plays once.
+    // Loops the span for ever (until set again); an empty span plays the tune once.
+    // Call while stopped.
     void setLoop(LoopSpan span);
-    // Wraps taken since the last call (read on the caller's thread).
+    // Jumps taken since the last call (read on the caller's thread).
     int takePasses() { return passes_.exchange(0); }
 
     void DoTimer(int Elapsed) override;
     bool IsEnd(int Index) override;
 
 private:
-    // A step longer than this many loop bodies is cut short (a stalled timer must not
-    // make one step spin through thousands of passes).
-    static constexpr int kMaxWrapsPerStep = 4;
+    // The first event at or after the time; -1 past the last.
+    int firstEventAt(int ms);
     std::atomic<bool> looping_{false};
-    std::atomic<int> loopStart_{0};
-    std::atomic<int> loopEnd_{0};
     std::atomic<int> passes_{0};
 };
 
