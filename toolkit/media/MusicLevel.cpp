@@ -35,19 +35,29 @@ public:
         p.erase(std::remove(p.begin(), p.end(), inner_.get()), p.end());
     }
     void ShortMsg(uint32_t msg) override {
-        if ((msg & 0xF0) == 0xB0 && ((msg >> 8) & 0x7F) == 7) {
-            std::lock_guard<std::mutex> g(state_->lock);
-            const int channel = static_cast<int>(msg & 0x0F);
-            state_->volume[static_cast<std::size_t>(channel)] = static_cast<int>((msg >> 16) & 0x7F);
-            inner_->ShortMsg(state_->scaled(channel));
-            return;
-        }
-        inner_->ShortMsg(msg);
+        if (!isVolume(msg)) return inner_->ShortMsg(msg);
+        std::lock_guard<std::mutex> g(state_->lock);
+        inner_->ShortMsg(keep(msg));
+    }
+    void ShortMsgAt(uint32_t msg, int64_t dueUs) override {
+        if (!isVolume(msg)) return inner_->ShortMsgAt(msg, dueUs);
+        std::lock_guard<std::mutex> g(state_->lock);
+        inner_->ShortMsgAt(keep(msg), dueUs);
     }
     void LongMsg(const uint8_t* data, size_t len) override { inner_->LongMsg(data, len); }
+    void LongMsgAt(const uint8_t* data, size_t len, int64_t dueUs) override { inner_->LongMsgAt(data, len, dueUs); }
     void Reset() override { inner_->Reset(); }
 
 private:
+    static bool isVolume(uint32_t msg) { return (msg & 0xF0) == 0xB0 && ((msg >> 8) & 0x7F) == 7; }
+    // Remembers the channel's volume as the tune set it; the message scaled by the level.
+    // Called with the lock held.
+    uint32_t keep(uint32_t msg) {
+        const int channel = static_cast<int>(msg & 0x0F);
+        state_->volume[static_cast<std::size_t>(channel)] = static_cast<int>((msg >> 16) & 0x7F);
+        return state_->scaled(channel);
+    }
+
     std::unique_ptr<TMidiOutPort> inner_;
     std::shared_ptr<MusicLevel::State> state_;
 };

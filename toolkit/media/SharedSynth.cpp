@@ -5,21 +5,10 @@
 #include <mutex>
 
 #include "midi/backend/FluidSynthBackend.h"
+#include "midi/backend/SharedPortBackend.h"
 
 namespace tk::media {
 namespace {
-
-// A port that forwards to the shared one; closing it leaves the synthesizer running.
-class SharedPort : public TMidiOutPort {
-public:
-    explicit SharedPort(TMidiOutPort& port) : port_(port) {}
-    void ShortMsg(uint32_t msg) override { port_.ShortMsg(msg); }
-    void LongMsg(const uint8_t* data, size_t len) override { port_.LongMsg(data, len); }
-    void Reset() override { port_.Reset(); }
-
-private:
-    TMidiOutPort& port_;
-};
 
 class SharedSynth : public TMidiOutBackend {
 public:
@@ -37,16 +26,19 @@ public:
                 std::fprintf(stderr, "quillmarsh: no sound device, the music is silent\n");
             } else {
                 port_ = std::move(port);
+                views_ = std::make_unique<TSharedPortBackend>(*port_, synth_.Enumerate().front());
             }
         });
-        if (!port_) return nullptr;
-        return std::make_unique<SharedPort>(*port_);
+        // Each port opened here is a view on the one synthesizer; closing it leaves the
+        // synthesizer running.
+        return views_ ? views_->Open(0) : nullptr;
     }
 
 private:
     TFluidSynthBackend synth_;
     std::once_flag made_;
     std::unique_ptr<TMidiOutPort> port_;  // lives as long as the process
+    std::unique_ptr<TSharedPortBackend> views_;
 };
 
 }  // namespace
