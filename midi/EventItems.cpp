@@ -105,6 +105,12 @@ void TMidiEventExclusiveItems::InsertDelta(int aDelta, TMidiEventItemStanderd* I
     Insert(LowerBound(aDelta), Item);
 }
 
+void TMidiEventExclusiveItems::SortByDelta()
+{
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [](const TMidiEventItemStanderd* a, const TMidiEventItemStanderd* b) { return a->FDelta < b->FDelta; });
+}
+
 void TMidiEventExclusiveItems::MoveToTickStart(TMidiEventItemStanderd* Item)
 {
     const auto first = FItems.begin() + LowerBound(Item->FDelta);

@@ -33,6 +33,8 @@ public:
 
     // Inserts Item before the first event at or after aDelta, else appends.
     void InsertDelta(int aDelta, TMidiEventItemStanderd* Item);
+    // Orders the list by tick; events of the same tick keep their order.
+    void SortByDelta();
     // Moves Item, which is in this tick-ordered list, before the other events
     // of its tick.
     void MoveToTickStart(TMidiEventItemStanderd* Item);

@@ -3,6 +3,7 @@
 // and dots, GM/GS reset, track name and marker.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "midi/EventItem.h"
@@ -37,6 +38,9 @@ public:
     void DataConvert() override;
 
     int FTempo = 0;  // microseconds per quarter note
+    // The event's exact time in microseconds times the division (set by the
+    // loader's timing map): the start of its tempo segment.
+    int64_t FTickUs = 0;
 };
 
 class TMidiEventItemRhythm : public TMidiEventItemLong {

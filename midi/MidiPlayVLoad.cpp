@@ -22,17 +22,6 @@ constexpr int DefaultTempo = 500000;
 // few bytes must not make the grid take gigabytes.
 constexpr int64_t BeatGridAllowance = 262144;
 
-// Nearest integer, ties to the even one, held in the 32-bit range.
-int RoundMs(long double x)
-{
-    const long double r = std::nearbyint(x);
-    if (!(r > std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (!(r < std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(r);
-}
-
 int ClampInt(int64_t v)
 {
     if (v > std::numeric_limits<int>::max())
@@ -42,25 +31,16 @@ int ClampInt(int64_t v)
     return static_cast<int>(v);
 }
 
-// R(Ticks x f): the product formed exactly from the 32-bit factor, brought
-// to the nearest integer, ties to the even one.
-int64_t RoundProduct(int64_t Ticks, float f)
+// n / d brought to the nearest integer, ties to the even one (d > 0).
+int64_t RoundDiv(int64_t n, int64_t d)
 {
-    // Below 2^29 ticks the product of the tick count and a 24-bit mantissa
-    // fits a double exactly; adding and taking away 2^52 rounds it to the
-    // nearest integer in the default rounding mode (ties to even).
-    if (Ticks >= 0 && Ticks < (int64_t{1} << 29) && f >= 0) {
-        const double x = static_cast<double>(Ticks) * static_cast<double>(f);
-        if (x < 0x1p52)
-            return static_cast<int64_t>((x + 0x1p52) - 0x1p52);
-    }
-    return RoundMs(static_cast<long double>(Ticks) * f);
-}
-
-// Milliseconds per tick of a tempo, as the timing map holds it.
-float MsPerTick(int aTempo, int aDivision)
-{
-    return static_cast<float>(static_cast<long double>(aTempo) / (static_cast<long double>(aDivision) * 1000));
+    if (n < 0)
+        return -RoundDiv(-n, d);
+    int64_t q = n / d;
+    const int64_t r2 = (n % d) * 2;
+    if (r2 > d || (r2 == d && (q & 1) != 0))
+        ++q;
+    return q;
 }
 
 // System common and real-time messages (F1-F6, F8-FE) have no place in a
@@ -117,69 +97,81 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
     if (Playing())
         Stop();
     ClearSong();
-
-    auto stm = std::make_unique<TMidiFileStream>();
-    stm->LoadFromFile(FileName);
-
     try {
-        ReadHeader(*stm);
-    } catch (const EMidiFileError& e) {
-        throw EMidiFileError(FileName + ": " + e.what());
-    }
-    // Room for an event every three bytes (up to four million; a larger song
-    // grows the list as it goes); the spare is given back at the end.
-    FEvents->Reserve(static_cast<int>(std::min<size_t>(stm->Size() / 3, 4u << 20)));
-    for (int track = 0; track < FTrackCnt; ++track)
-        ReadTrack(*stm, track);
-    stm.reset();
 
-    if (FEvents->Count() == 0) {
-        ClearSong();
-        throw EMidiFileError(FileName + ": the file holds no MIDI events");
-    }
-    // FDeltaLast, the tick of the last event once sorted, is the largest tick
-    // read. The beat grid is appended after every event of the file, so one
-    // sort puts each beat position after the file's events of its tick, as
-    // sorting before and after making the grid would.
-    FLoopMarkers = FindLoopMarkers(*FEvents, FDeltaLast);
-    // The beat position where a loop ends with the song is not yet put in
-    // the list (PlaceLoopMarkers does).
-    TMidiEventItemVibrant* endBeat = nullptr;
-    try {
-        endBeat = MakeVibrants();
-    } catch (const EMidiFileError& e) {
-        ClearSong();
-        throw EMidiFileError(FileName + ": " + e.what());
-    }
-    FEvents->Sort();
-    if (endBeat != nullptr)
-        FEvents->InsertDelta(endBeat->FDelta, endBeat);
-    if (FLoopMarkers.Found)
-        PlaceLoopMarkers();
-    CalcMs();  // also numbers the events by their place in the list
-    FMsLast = FEvents->Items(FEvents->Count() - 1)->FMs;
-    FMsMarkerLast = 0;
-    if (FKaraokeMode) {
-        for (TMidiEventItemStanderd* item : *FMarkers) {
-            const auto* marker = static_cast<const TMidiEventItemMarker*>(item);
-            if (marker->FText.compare(0, 4, "E-06") == 0)
-                FMsMarkerLast = marker->FMs;
+        auto stm = std::make_unique<TMidiFileStream>();
+        stm->LoadFromFile(FileName);
+
+        try {
+            ReadHeader(*stm);
+        } catch (const EMidiFileError& e) {
+            throw EMidiFileError(FileName + ": " + e.what());
         }
+        // Room for an event every three bytes (up to four million; a larger song
+        // grows the list as it goes); the spare is given back at the end.
+        FEvents->Reserve(static_cast<int>(std::min<size_t>(stm->Size() / 3, 4u << 20)));
+        for (int track = 0; track < FTrackCnt; ++track)
+            ReadTrack(*stm, track);
+        stm.reset();
+        // The views were filled track after track; lookups by tick need them in
+        // tick order across the tracks (a format-1 file may hold tempos, time
+        // signatures and lyrics in several tracks).
+        FTempos->SortByDelta();
+        FRhythms->SortByDelta();
+        FLyrics->SortByDelta();
+
+        if (FEvents->Count() == 0) {
+            ClearSong();
+            throw EMidiFileError(FileName + ": the file holds no MIDI events");
+        }
+        // FDeltaLast, the tick of the last event once sorted, is the largest tick
+        // read. The beat grid is appended after every event of the file, so one
+        // sort puts each beat position after the file's events of its tick, as
+        // sorting before and after making the grid would.
+        FLoopMarkers = FindLoopMarkers(*FEvents, FDeltaLast);
+        // The beat position where a loop ends with the song is not yet put in
+        // the list (PlaceLoopMarkers does).
+        TMidiEventItemVibrant* endBeat = nullptr;
+        try {
+            endBeat = MakeVibrants();
+        } catch (const EMidiFileError& e) {
+            ClearSong();
+            throw EMidiFileError(FileName + ": " + e.what());
+        }
+        FEvents->Sort();
+        if (endBeat != nullptr)
+            FEvents->InsertDelta(endBeat->FDelta, endBeat);
+        if (FLoopMarkers.Found)
+            PlaceLoopMarkers();
+        CalcMs();  // also numbers the events by their place in the list
+        FMsLast = FEvents->Items(FEvents->Count() - 1)->FMs;
+        FMsMarkerLast = 0;
+        if (FKaraokeMode) {
+            for (TMidiEventItemStanderd* item : *FMarkers) {
+                const auto* marker = static_cast<const TMidiEventItemMarker*>(item);
+                if (marker->FText.compare(0, 4, "E-06") == 0)
+                    FMsMarkerLast = marker->FMs;
+            }
+        }
+
+        // The lists are complete: give back the room they grew into.
+        FEvents->Pack();
+        for (int i = 0; i < FTracks->Count(); ++i)
+            FTracks->Items(i)->Items().Pack();
+        FVibrants->Pack();
+
+        FPlayMs = 0;
+        FPlayIndex = 0;
+        FPlayDelta = 0;
+        FPlayIndexOld = 0;
+        FLoopIndex = 0;
+        RefreshPosition();
+        return true;
+    } catch (const std::bad_alloc&) {
+        // The song is dropped whole; what was read is given back.
+        ClearSong();
+        throw EMidiFileError(FileName + ": not enough memory to load the song");
     }
-
-    // The lists are complete: give back the room they grew into.
-    FEvents->Pack();
-    for (int i = 0; i < FTracks->Count(); ++i)
-        FTracks->Items(i)->Items().Pack();
-    FVibrants->Pack();
-
-    FPlayMs = 0;
-    FPlayIndex = 0;
-    FPlayDelta = 0;
-    FPlayIndexOld = 0;
-    FLoopIndex = 0;
-    RefreshPosition();
-    return true;
 }
 
 void TMidiPlayV::ReadHeader(TMidiFileStream& stm)
@@ -361,31 +353,39 @@ void TMidiPlayV::PlaceLoopMarkers()
 
 void TMidiPlayV::CalcMs()
 {
-    float f = static_cast<float>((1.0L / FDivision) * DefaultTempo / 1000);
-    int64_t sum = 0;
+    // Times are exact: each tempo segment adds ticks times microseconds per
+    // quarter note (in units of 1/division microsecond, which a 64-bit sum
+    // holds for any tick and tempo a file can give), and each event's time is
+    // rounded to milliseconds once, ties to the even one.
+    const int64_t unit = static_cast<int64_t>(FDivision) * 1000;
+    int64_t base = 0;
     int64_t last = 0;
+    int64_t tempo = DefaultTempo;
     int index = 0;
     for (TMidiEventItemStanderd* e : *FEvents) {
         if (e->FMode == emTempo) {
-            sum += RoundProduct(e->FDelta - last, f);
+            base += (e->FDelta - last) * tempo;
             last = e->FDelta;
-            e->FMs = ClampInt(sum);
-            const auto* tempo = dynamic_cast<const TMidiEventItemLong*>(e);
-            f = MsPerTick(tempo != nullptr ? tempo->DataBytes(0, 3) : DefaultTempo, FDivision);
+            auto* t = dynamic_cast<TMidiEventItemTempo*>(e);
+            tempo = t != nullptr ? t->FTempo : DefaultTempo;
+            if (t != nullptr)
+                t->FTickUs = base;
         }
-        e->FMs = ClampInt(RoundProduct(e->FDelta - last, f) + sum);
+        e->FMs = ClampInt(RoundDiv(base + (e->FDelta - last) * tempo, unit));
         e->FIndex = index++;
     }
 }
 
 namespace {
 
-// The tempo segment a position falls in: its start in ticks and milliseconds
-// and its tempo. Before the first tempo event the default tempo runs from 0.
+// The tempo segment a position falls in: its start in ticks, in exact time
+// and in milliseconds, and its tempo. Before the first tempo event the
+// default tempo runs from 0.
 struct TempoSegment {
     int64_t Tick = 0;
+    int64_t TickUs = 0;
     int64_t Ms = 0;
-    int Tempo = DefaultTempo;
+    int64_t Tempo = DefaultTempo;
 };
 
 template <typename Key>
@@ -394,7 +394,7 @@ TempoSegment FindSegment(const TMidiEventExclusiveItems& Tempos, int64_t aValue,
     for (int i = Tempos.Count() - 1; i >= 0; --i) {
         const auto* t = static_cast<const TMidiEventItemTempo*>(Tempos.Items(i));
         if (key(t) <= aValue)
-            return {t->FDelta, t->FMs, t->FTempo};
+            return {t->FDelta, t->FTickUs, t->FMs, t->FTempo};
     }
     return {};
 }
@@ -406,8 +406,7 @@ int TMidiPlayV::TickToTime(int aTick)
     if (FDivision <= 0)
         return 0;
     const TempoSegment t = FindSegment(*FTempos, aTick, [](const TMidiEventItemTempo* e) { return e->FDelta; });
-    const double factor = static_cast<double>(t.Tempo) / (static_cast<double>(FDivision) * 1000);
-    return ClampInt(RoundMs(static_cast<long double>(aTick - t.Tick) * factor) + t.Ms);
+    return ClampInt(RoundDiv(t.TickUs + (aTick - t.Tick) * t.Tempo, static_cast<int64_t>(FDivision) * 1000));
 }
 
 int TMidiPlayV::TimeToTick(int aTime)
@@ -415,10 +414,10 @@ int TMidiPlayV::TimeToTick(int aTime)
     if (FDivision <= 0)
         return 0;
     const TempoSegment t = FindSegment(*FTempos, aTime, [](const TMidiEventItemTempo* e) { return e->FMs; });
-    const double factor = static_cast<double>(t.Tempo) / (static_cast<double>(FDivision) * 1000);
-    if (factor <= 0)
+    if (t.Tempo <= 0)
         return ClampInt(t.Tick);  // a tempo of 0 stops time at its tick
-    return ClampInt(RoundMs(static_cast<long double>(aTime - t.Ms) / factor) + t.Tick);
+    const int64_t exact = static_cast<int64_t>(aTime) * FDivision * 1000;
+    return ClampInt(RoundDiv(exact - t.TickUs, t.Tempo) + t.Tick);
 }
 
 std::string TMidiPlayV::Title() const

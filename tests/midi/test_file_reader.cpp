@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -242,3 +248,91 @@ TEST(FileReader, AMissingFileIsAnError)
     EXPECT_THROW(p->LoadFromFile("/nonexistent/qm/none.mid"), EMidiFileError);
     EXPECT_EQ(p->PortConfigs().Count(), 1);
 }
+
+TEST(FileReader, TimesAreExactOverThousandsOfTempoChanges)
+{
+    // 3000 tempo changes, one every 7 ticks, each of its own odd tempo, and a
+    // note 3 ticks after each: rounding every segment on its own would drift.
+    Bytes events;
+    std::vector<long double> exact;  // milliseconds of each note
+    long double ms = 0;
+    uint32_t previous = 500000;
+    for (int i = 0; i < 3000; ++i) {
+        const uint32_t us = 300001 + static_cast<uint32_t>(i * 7919 % 400000);
+        const uint32_t before = i == 0 ? 0 : 4;
+        for (const Bytes& b : {Tempo(before, us), Note(3, 60 + i % 12)})
+            events.insert(events.end(), b.begin(), b.end());
+        ms += before * static_cast<long double>(previous) / 480000 + 3 * static_cast<long double>(us) / 480000;
+        previous = us;
+        exact.push_back(ms);
+    }
+    events = Cat({events, EndOfTrack()});
+    RecordedPlayer p;
+    ASSERT_TRUE(p.Load(Song(480, {events})));
+    const std::vector<int> notes = NoteMs(*p.Player);
+    ASSERT_EQ(notes.size(), exact.size());
+    for (size_t i = 0; i < notes.size(); ++i) {
+        ASSERT_LE(std::fabs(notes[i] - exact[i]), 0.5L + 1e-9L) << "note " << i;
+        ASSERT_EQ(p->TickToTime(static_cast<int>(7 * i + 3)), notes[i]) << "note " << i;
+    }
+}
+
+TEST(FileReader, MetaEventsInSeveralTracksAreLookedUpInTickOrder)
+{
+    // Tempos, time signatures and lyrics spread over the tracks of a format-1
+    // file, a later track's events lying between an earlier track's.
+    RecordedPlayer p;
+    ASSERT_TRUE(p.Load(Song(480, {Cat({Tempo(0, 500000), TimeSig(0, 4, 2), Meta(1440, 0x05, "two"), Tempo(480, 250000),
+                                       TimeSig(0, 2, 2), EndOfTrack(960)}),
+                                  Cat({Tempo(960, 1000000), TimeSig(0, 3, 2), Note(0, 60), EndOfTrack()}),
+                                  Cat({Meta(480, 0x05, "one"), EndOfTrack()})})));
+    std::vector<int> ticks;
+    for (TMidiEventItemStanderd* e : p->Tempos())
+        ticks.push_back(e->Delta());
+    EXPECT_EQ(ticks, (std::vector<int>{0, 960, 1920}));
+    // 960 ticks at 500000, 960 at 1000000, then 250000.
+    EXPECT_EQ(p->TickToTime(1440), 2000);
+    EXPECT_EQ(p->TickToTime(2880), 3500);
+    EXPECT_EQ(p->TimeToTick(2000), 1440);
+    EXPECT_EQ(static_cast<TMidiEventItemRhythm*>(p->Rhythms().DeltaOf(1000))->Bunshi(), 3);
+    EXPECT_EQ(static_cast<TMidiEventItemRhythm*>(p->Rhythms().DeltaOf(1921))->Bunshi(), 2);
+    // 3/4 from 960: the beat at 1920 begins measure 1.
+    EXPECT_EQ(Grid(*p.Player)[4], "1-0@1920");
+    EXPECT_EQ(static_cast<TMidiEventItemLyric*>(p->Lyrics().DeltaOfZero(1000))->FLyric, "one");
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The sanitizers reserve address space of their own: a limit on it means nothing there.
+TEST(FileReaderDeathTest, RunningOutOfMemoryClearsTheSongAndReportsAnError)
+{
+    // Two million notes under running status (6 MB), read with the address
+    // space held to 48 MB more than the process already has.
+    Bytes events = Note(0, 60);
+    events.reserve(6'000'100);
+    for (int i = 0; i < 2'000'000; ++i)
+        events.insert(events.end(), {0x00, static_cast<uint8_t>(60 + i % 12), 0x40});
+    TempMidiFile file(Song(480, {Cat({events, EndOfTrack()})}));
+    const auto loadInLittleSpace = [&] {
+            RecordedPlayer p;
+            long pages = 0;
+            if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(f, "%ld", &pages) != 1)
+                    pages = 0;
+                std::fclose(f);
+            }
+            const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (48u << 20);
+            const rlimit r{limit, limit};
+            setrlimit(RLIMIT_AS, &r);
+            try {
+                p->LoadFromFile(file.Path());
+                std::_Exit(2);
+            } catch (const EMidiFileError& e) {
+                const bool said = std::string(e.what()).find("not enough memory") != std::string::npos;
+                std::_Exit(said && p->Events().Count() == 0 && p->Tracks().Count() == 0 ? 0 : 3);
+            } catch (...) {
+                std::_Exit(4);
+            }
+        };
+    EXPECT_EXIT(loadInLittleSpace(), testing::ExitedWithCode(0), "");
+}
+#endif
