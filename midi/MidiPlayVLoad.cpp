@@ -341,7 +341,9 @@ void TMidiPlayV::PlaceLoopMarkers()
     // them, and the jump at its end is taken before they sound (they belong to
     // the next time round, or end the song).
     const auto at = [this](int tick, int& aVibrant, int& aRhythm) {
-        auto* v = static_cast<TMidiEventItemVibrant*>(FVibrants->DeltaOf(tick + 1));
+        // A mark on the last tick a file can name has nothing after it.
+        const int after = tick < std::numeric_limits<int>::max() ? tick + 1 : tick;
+        auto* v = static_cast<TMidiEventItemVibrant*>(FVibrants->DeltaOf(after));
         aVibrant = v != nullptr ? v->FVibrant : 0;
         aRhythm = v != nullptr ? v->FRhythm : 0;
         if (v != nullptr && v->FDelta == tick)
