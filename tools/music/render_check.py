@@ -17,6 +17,8 @@ import struct
 import sys
 import wave
 
+import smf  # noqa: E402  (beside this script)
+
 RATE = 44100
 SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
 
@@ -75,13 +77,7 @@ def loop_marks(path):
     length = struct.unpack(">I", data[18:22])[0]
     body, i, tick, found, tempo = data[22:22 + length], 0, 0, {}, 500000
     while i < len(body):
-        delta = 0
-        while True:
-            b = body[i]
-            i += 1
-            delta = (delta << 7) | (b & 0x7F)
-            if not b & 0x80:
-                break
+        delta, i = smf.read_vlq(body, i)
         tick += delta
         if body[i] != 0xFF:
             raise ValueError("the first track holds only meta events")

@@ -66,6 +66,17 @@ class Track:
         return b"MTrk" + struct.pack(">I", len(body)) + bytes(body)
 
 
+def read_vlq(data, i):
+    """The variable-length quantity at data[i]: (value, index after it)."""
+    value = 0
+    while True:
+        b = data[i]
+        i += 1
+        value = (value << 7) | (b & 0x7F)
+        if not b & 0x80:
+            return value, i
+
+
 def write(path, division, tracks, end_tick):
     data = b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), division)
     data += b"".join(t.encode(end_tick) for t in tracks)

@@ -24,13 +24,7 @@ def read_smf(data):
         body, pos = data[pos + 8:pos + 8 + length], pos + 8 + length
         i, tick, events = 0, 0, []
         while i < len(body):
-            delta = 0
-            while True:
-                b = body[i]
-                i += 1
-                delta = (delta << 7) | (b & 0x7F)
-                if not b & 0x80:
-                    break
+            delta, i = smf.read_vlq(body, i)
             tick += delta
             status = body[i]
             if status == 0xFF:
