@@ -78,15 +78,28 @@ TMidiRenderResult MidiRenderFile(const std::string& FileName, const TMidiRenderO
     std::atomic<bool> ended{false};
     midi.OnStop() = [&](TMidiPlayV*) { ended = true; };
 
+    std::string loopPlayed;
     try {
         midi.LoadFromFile(FileName);
         for (int i = PortsNamed(midi); i > 0; --i) midi.PlayDevices().Add(0, false);
         midi.Open();
         midi.SetPlaySpeed(Options.Speed);
         midi.SetInterval(Options.Interval);
-        if (Options.Loop) {
-            const auto& l = *Options.Loop;
+        std::optional<TMidiRenderLoop> loop = Options.Loop;
+        if (loop && loop->FromMarkers) {
+            const TMidiLoopMarkers& m = midi.LoopMarkers();
+            if (m.Found) {
+                loop->From = {m.EndVibrant, m.EndRhythm};
+                loop->To = {m.StartVibrant, m.StartRhythm};
+            } else {
+                loop.reset();
+            }
+        }
+        if (loop) {
+            const auto& l = *loop;
             for (int i = 0; i < l.Repeat; ++i) midi.LoopAdd(l.From.first, l.From.second, l.To.first, l.To.second, false);
+            loopPlayed = std::to_string(l.From.first) + ":" + std::to_string(l.From.second) + "-" +
+                         std::to_string(l.To.first) + ":" + std::to_string(l.To.second);
         }
         if (Options.FromMs || Options.At) {
             if (Options.FromMs)
@@ -96,7 +109,7 @@ TMidiRenderResult MidiRenderFile(const std::string& FileName, const TMidiRenderO
             midi.PlaySetting(false);  // sounds, controllers and resets in force there
         }
         // A crafted file can ask for days of silence: refuse before rendering it.
-        const double loops = Options.Loop ? Options.Loop->Repeat : 0;
+        const double loops = loopPlayed.empty() ? 0 : Options.Loop->Repeat;
         const double songMs = std::max(0, midi.MsLast() - midi.PlayMs()) + loops * midi.MsLast();
         if (songMs / midi.PlaySpeed() > Options.MaxSeconds * 1000.0)
             return Failed("the rendering would be longer than " + std::to_string(Options.MaxSeconds) + " s");
@@ -143,5 +156,6 @@ TMidiRenderResult MidiRenderFile(const std::string& FileName, const TMidiRenderO
     r.Ok = true;
     r.Frames = writer.Frames();
     r.SongFrames = songFrames;
+    r.Loop = loopPlayed;
     return r;
 }

@@ -17,6 +17,9 @@ struct TMidiRenderLoop {
     std::pair<int, int> From;  // measure, beat where playback jumps back
     std::pair<int, int> To;    // measure, beat it jumps to
     int Repeat = 1;            // how many times it jumps
+    // From and To are the loop the song marks itself (see MidiLoopMarkers.h);
+    // a song that marks none renders once, without a loop.
+    bool FromMarkers = false;
 };
 
 struct TMidiRenderOptions {
@@ -39,6 +42,7 @@ struct TMidiRenderResult {
     std::string Error;     // why not, in one line
     int64_t Frames = 0;    // frames handed to the sink
     int64_t SongFrames = 0;  // of which the song (the rest is the tail)
+    std::string Loop;      // the loop played, "4:0-2:0", or empty for none
 };
 
 // The song ends where the play clock reaches the song's last event (its end of

@@ -102,6 +102,44 @@ TEST_F(QmidiRenderCommand, RendersTheSongToItsLengthWithTheNoteOnItsSample) {
     std::remove(song.c_str());
 }
 
+// A song that marks its loop with controller 111 on the note's own tick: the
+// loop runs from that downbeat to the song's end, and each time round the
+// note sounds again exactly at the jump.
+TEST_F(QmidiRenderCommand, LoopAutoPlaysTheLoopTheSongMarks) {
+    TSmfTrackBytes t;
+    t.Tempo(0, 500000).TimeSig(0, 4, 2).Ev(0, {0xC0, 80}).Ev(480, {0xB0, 111, 0}).Ev(0, {0x90, 60, 127})
+        .Ev(480, {0x80, 60, 0}).End(960 + 1920);
+    const std::string marked = WriteTempFile(SmfBytes(480, {t}, 0), "render_marked.mid");
+    const std::string plain = Song();
+    struct Case { std::string File; std::vector<std::string> Options; double LengthMs; std::vector<double> OnsetsMs; };
+    const Case cases[] = {
+        // 500 ms of intro, then the 3500 ms body (tick 480 to the end at 3840) once more.
+        {marked, {"--loop", "auto"}, 7500, {500, 4000}},
+        {marked, {"--loop", "auto", "--repeat", "2"}, 11000, {500, 4000, 7500}},
+        {plain, {"--loop", "auto"}, 4000, {500}},  // no marks: played once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Options) + " " + c.File);
+        std::vector<std::string> args = {c.File, Out()};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        ASSERT_EQ(QmidiRender(args), 0);
+        const TWav w = ReadWav(Out());
+        EXPECT_NEAR(w.Frames(), c.LengthMs * Rate / 1000, 1);
+        // Each onset follows the previous note's 500 ms and its release: look
+        // for it from the middle of the silence before it.
+        for (double onset : c.OnsetsMs) {
+            TWav after = w;
+            const int64_t from = static_cast<int64_t>((onset - 1000 > 0 ? onset - 1000 : 0) * Rate / 1000);
+            after.Samples.erase(after.Samples.begin(), after.Samples.begin() + from * w.Channels);
+            const int64_t first = FirstOnset(after);
+            ASSERT_GE(first, 0) << "a note near " << onset << " ms";
+            EXPECT_NEAR(first + from, onset * Rate / 1000, Block) << onset << " ms";
+        }
+    }
+    std::remove(marked.c_str());
+    std::remove(plain.c_str());
+}
+
 TEST_F(QmidiRenderCommand, ABadFileOrOptionIsRefusedAndLeavesNoFile) {
     const std::string junk = WriteTempFile({'M', 'T', 'h', 'd', 0, 0}, "render_junk.mid");
     const std::string song = Song();

@@ -39,6 +39,10 @@ TEST(QmidiPlayOptions, ParsesEveryOption) {
     EXPECT_EQ(r->Out, "x.wav");
     EXPECT_EQ(r->TailMs, 500);
     EXPECT_EQ(r->Repeat, 1) << "a rendering loops once unless told";
+    const auto ra = ParseQmidiRender({"x.mid", "x.wav", "--loop", "auto"}, err);
+    ASSERT_TRUE(ra) << err;
+    EXPECT_TRUE(ra->LoopAuto);
+    EXPECT_EQ(ra->Repeat, 1) << "the song's own loop, once";
 
     for (const char* speed : {"0.01", "100"}) {  // the bounds themselves are allowed
         const auto s = ParseQmidiPlay({"x.mid", "--speed", speed}, err);

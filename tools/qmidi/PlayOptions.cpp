@@ -94,8 +94,7 @@ std::optional<TQmidiPlayOptions> Parse(const std::vector<std::string>& Args, boo
     if (Render && o.Out.empty()) return Error = "no output file given", std::nullopt;
     if (o.FromMs && o.At) return Error = "--from and --at exclude each other", std::nullopt;
     if (o.Repeat && !o.Loop && !o.LoopAuto) return Error = "--repeat needs --loop", std::nullopt;
-    if (Render && o.LoopAuto) return Error = "--loop auto is for play only", std::nullopt;
-    if (Render && o.Loop && !o.Repeat) o.Repeat = 1;  // a rendering must end
+    if (Render && (o.Loop || o.LoopAuto) && !o.Repeat) o.Repeat = 1;  // a rendering must end
     return o;
 }
 

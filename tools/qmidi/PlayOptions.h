@@ -13,7 +13,7 @@ struct TQmidiPlayOptions {
     std::optional<std::pair<int, int>> At;  // measure, beat
     std::optional<std::pair<std::pair<int, int>, std::pair<int, int>>> Loop;
     int Repeat = 0;  // how many times the loop jumps back; 0: for ever (play only)
-    bool LoopAuto = false;  // --loop auto: the loop the song marks itself (play only)
+    bool LoopAuto = false;  // --loop auto: the loop the song marks itself
     bool Metronome = false;
     bool Karaoke = false;
     std::string Out;  // render: the WAV file written

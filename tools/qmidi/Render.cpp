@@ -20,6 +20,7 @@ int QmidiRender(const std::vector<std::string>& Args) {
     ro.FromMs = opt->FromMs;
     ro.At = opt->At;
     if (opt->Loop) ro.Loop = TMidiRenderLoop{opt->Loop->first, opt->Loop->second, opt->Repeat};
+    if (opt->LoopAuto) ro.Loop = TMidiRenderLoop{{}, {}, opt->Repeat, true};
     ro.TailMs = opt->TailMs;
 
     TWavWriter wav;
@@ -37,6 +38,7 @@ int QmidiRender(const std::vector<std::string>& Args) {
         return 1;
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (opt->LoopAuto) std::printf("loop %s\n", r.Loop.empty() ? "none: the song marks no loop" : r.Loop.c_str());
     std::printf("%s: %.3f s (song %.3f s) in %.2f s\n", opt->Out.c_str(), r.Frames / ro.Synth.SampleRate,
                 r.SongFrames / ro.Synth.SampleRate, took);
     return 0;

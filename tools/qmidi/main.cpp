@@ -18,7 +18,7 @@ void Usage(std::FILE* To = stderr) {
                  "                       [--loop FROM_M:FROM_B-TO_M:TO_B [--repeat N] | --loop auto] [--metronome]\n"
                  "                       [--karaoke]\n"
                  "       qmidi render FILE OUT.wav [--speed X] [--from MS | --at MEASURE:BEAT]\n"
-                 "                       [--loop FROM_M:FROM_B-TO_M:TO_B [--repeat N]] [--tail MS]\n"
+                 "                       [--loop FROM_M:FROM_B-TO_M:TO_B | --loop auto] [--repeat N] [--tail MS]\n"
                  "       qmidi --help | --version\n");
 }
 
