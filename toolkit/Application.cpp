@@ -268,6 +268,9 @@ void Application::dispatchEvent(const InputEvent& e) {
         case InputEvent::Type::Char:
             if (f->onKeyPress) dispatch([&] { f->onKeyPress(e.ch); });
             break;
+        case InputEvent::Type::Wheel:
+            if (f->onMouseWheel && e.wheelSteps != 0) dispatch([&] { f->onMouseWheel(e.wheelSteps); });
+            break;
         case InputEvent::Type::Quit:
             f->close();
             break;
@@ -342,6 +345,13 @@ void Application::keyUp(int key) {
 void Application::typeChar(char16_t ch) {
     InputEvent e{InputEvent::Type::Char};
     e.ch = ch;
+    post(e);
+    pump();
+}
+
+void Application::wheel(int steps) {
+    InputEvent e{InputEvent::Type::Wheel};
+    e.wheelSteps = steps;
     post(e);
     pump();
 }

@@ -16,12 +16,13 @@ class Timer;
 
 // One input or timer event waiting in the queue.
 struct InputEvent {
-    enum class Type { MouseDown, MouseMove, MouseUp, Click, KeyDown, KeyUp, Char, Quit };
+    enum class Type { MouseDown, MouseMove, MouseUp, Click, KeyDown, KeyUp, Char, Wheel, Quit };
     Type type;
     int x = 0, y = 0;
     MouseButton button = MouseButton::Left;
     int key = 0;
     char16_t ch = 0;
+    int wheelSteps = 0;  // Wheel: notches turned, > 0 away from the user (up)
 };
 
 // The event loop on the UI thread. Two back-ends: a real SDL window, or headless (no
@@ -79,6 +80,7 @@ public:
     void keyDown(int key);
     void keyUp(int key);
     void typeChar(char16_t ch);
+    void wheel(int steps);  // > 0 up, < 0 down
     void pressKey(int key, char16_t ch = 0);  // key down, typed character (if any), key up
     // Advances the virtual clock by n ticks of the timer granularity, firing due timers.
     void tick(int n = 1);

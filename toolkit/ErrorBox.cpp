@@ -114,6 +114,7 @@ bool ErrorBox::consume(const InputEvent& e) {
             }
             return true;
         case T::MouseMove:
+        case T::Wheel:
         case T::Char: return true;
         case T::KeyUp:
         case T::Quit: return false;

@@ -55,6 +55,8 @@ public:
     // Controls take the left mouse button only; a release of any other button goes here,
     // wherever the pointer is.
     std::function<void(MouseButton)> onOtherButtonUp;
+    // The mouse wheel, wherever the pointer is: notches turned, > 0 up, < 0 down.
+    std::function<void(int steps)> onMouseWheel;
     bool isKeyDown(int key) const;
 
     void close();

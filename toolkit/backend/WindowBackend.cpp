@@ -204,6 +204,11 @@ private:
                 held_.erase(std::remove(held_.begin(), held_.end(), e.key), held_.end());
                 app.post(e);
                 break;
+            case SDL_MOUSEWHEEL:
+                e.type = InputEvent::Type::Wheel;
+                e.wheelSteps = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+                if (e.wheelSteps != 0) app.post(e);
+                break;
             case SDL_TEXTINPUT:
                 for (char16_t c : fromUtf8(ev.text.text)) {
                     InputEvent ch{InputEvent::Type::Char};
