@@ -1,9 +1,10 @@
-# Converts the UTF-8 script sources to CP932, the encoding of the built-in copies.
-# The build fails on a character CP932 cannot hold.
-#   cmake -DSRC=<data/scripts> -DOUT=<res/TEXT> -DSTAMP=<file> -P convert_scripts.cmake
+# Converts the UTF-8 script sources and the item table to CP932, the encoding of the
+# built-in copies. The build fails on a character CP932 cannot hold.
+#   cmake -DSRC=<data/scripts> -DEXTRA=<data/items.txt> -DOUT=<res/TEXT> -DSTAMP=<file> -P convert_scripts.cmake
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 file(GLOB sources ${SRC}/*.txt)
+list(APPEND sources ${EXTRA})
 foreach(src ${sources})
   get_filename_component(name ${src} NAME_WE)
   string(TOUPPER ${name} upper)

@@ -16,6 +16,9 @@
 #include "toolkit/Timer.h"
 
 class TMidiPlayV;
+namespace qm {
+class ItemTable;
+}
 
 class TForm1 : public tk::Form {
 public:
@@ -184,6 +187,8 @@ public:
     int haveitem();
     std::u16string itemname(int itemno);
     std::u16string itemtext(int itemno);
+    // The item table, read on first use (game/menu/ItemTable.h).
+    const qm::ItemTable& itemtable();
     void cmd_item();
     void showitem();
     void itemdown();
@@ -215,4 +220,5 @@ public:
 
 private:
     void createControls();  // game/form/Controls.cpp
+    std::shared_ptr<const qm::ItemTable> itemTable_;
 };

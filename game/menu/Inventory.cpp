@@ -1,5 +1,7 @@
-// The inventory: fifty slots of item numbers, filled from the front.
+// The inventory: fifty slots of item numbers, filled from the front, and the names
+// and descriptions of the items from the item table.
 #include "game/Unit1.h"
+#include "game/menu/ItemTable.h"
 
 int TForm1::getitem(int getno) {
     for (int i = 1; i <= 50; ++i) {
@@ -27,6 +29,19 @@ int TForm1::haveitem() {
     return last;
 }
 
-// Items carry no display text of their own.
-std::u16string TForm1::itemname(int /*itemno*/) { return {}; }
-std::u16string TForm1::itemtext(int /*itemno*/) { return {}; }
+// The table is read when an item is first named, so a faulty line is reported once.
+const qm::ItemTable& TForm1::itemtable() {
+    if (!itemTable_) itemTable_ = std::make_shared<const qm::ItemTable>(qm::loadItemTable());
+    return *itemTable_;
+}
+
+// An item the table does not list has an empty name and description.
+std::u16string TForm1::itemname(int itemno) {
+    const qm::ItemTable::Entry* e = itemtable().find(itemno);
+    return e ? e->name : std::u16string();
+}
+
+std::u16string TForm1::itemtext(int itemno) {
+    const qm::ItemTable::Entry* e = itemtable().find(itemno);
+    return e ? e->text : std::u16string();
+}
