@@ -3,6 +3,8 @@
 // operation. The methods are spread over game/form, game/scenario, game/stage,
 // game/actor and game/menu; this header is the one place that declares them.
 #include <array>
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -48,6 +50,11 @@ public:
     tk::MediaPlayer* MediaPlayer1 = nullptr;
     tk::Timer* movetimer = nullptr;
     tk::Timer* Miditimer = nullptr;
+    tk::Timer* skiptimer = nullptr;
+    tk::Label* Panelcover = nullptr;  // under the help and backlog panels: takes every click
+    tk::Label* Backlogwin = nullptr;
+    tk::Label* Helpbox = nullptr;  // the black box the help text stands on
+    tk::Label* Helpwin = nullptr;
 
     // Lookup by name; throws tk::Error when there is no such control of that kind.
     tk::Label& labelNamed(std::string_view name) const;
@@ -217,6 +224,39 @@ public:
     void MiditimerTimer(tk::Timer& Sender);
     void midifadein();
     void midifadeout();
+
+    // ---- game/menu: the comforts around the story ----
+    // The backlog: the story lines and captions shown last, read back over the screen.
+    std::deque<std::u16string> backlog;  // oldest first; one entry a shown line (CR LF between its rows)
+    int backlogscrolled = 0;             // rows scrolled up from the newest
+    void backlogadd(std::u16string text);
+    void openbacklog();
+    void closebacklog();
+    void backlogscroll(int rows);
+    bool backlogkey(int Key);
+    void FormMouseWheel(int Steps);
+    // Help: the keys and mouse actions, shown over the current screen by F1.
+    bool helphinted = false;  // the first action mode has mentioned F1
+    void openhelp();
+    void closehelp();
+    bool helpkey(int Key);
+    void helphint();
+    // A panel (help or backlog) is over the screen: the game below takes no input.
+    bool panelshown() const;
+    void PanelMouseUp(tk::Control& Sender, tk::MouseButton Button, int X, int Y);
+    int panelkeyheld = 0;  // the key that opened or closed a panel, until a key comes up
+    // Skipping: while Ctrl is held in message mode, a line a frame, each shown at once.
+    void skipstart();
+    bool skipping() const;
+    void skiptimerTimer(tk::Timer& Sender);
+    // Settings in the menu, kept in the config file (game/menu/Settings.h).
+    std::array<int, 8> settingchoice{};  // the chosen value of each setting, by its index
+    void loadsettings();
+    void menusettings();
+    void settingdecide(int i);
+    int musicvolume() const;
+    // Code units typed per repaint; 0 types the whole line at once.
+    std::size_t typingpace() const;
 
 private:
     void createControls();  // game/form/Controls.cpp

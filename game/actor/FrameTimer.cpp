@@ -11,14 +11,17 @@ constexpr int kCaptionRestLeft = 112;
 }  // namespace
 
 void TForm1::movetimerTimer(tk::Timer& /*Sender*/) {
+    // A panel over the screen (help, backlog) holds the character and the command bar.
+    const bool walking = bamen == u"koudou" && !panelshown();
+
     // 1. Walking toward the pointer while a button is held.
-    if (mousedown && bamen == u"koudou") {
+    if (mousedown && walking) {
         actormove();
         showactor();
     }
 
     // 2. Walking by arrow key; standing, with the command bar beside the character, otherwise.
-    if (bamen == u"koudou" && !mousedown) {
+    if (walking && !mousedown) {
         if (isKeyDown(tk::key::Right)) {
             clearcommand();
             keycontrol = true;

@@ -248,6 +248,23 @@ void TForm1::createControls() {
     MediaPlayer1->hide();
     MediaPlayer1->onNotify = [this](tk::MediaPlayer& s) { MediaPlayer1Notify(s); };
 
+    // Panels over the screen: the backlog and the help, above a cover that takes every
+    // click while one of them is shown.
+    Panelcover = &makeLabel(f, "Panelcover", 0, 0, 660, 440);
+    Panelcover->setColor(tk::clBlack);
+    Backlogwin = &makeLabel(f, "Backlogwin", 24, 24, 612, 392);
+    Backlogwin->setTransparent(true);
+    Backlogwin->setFontColor(tk::clWhite);
+    Helpbox = &makeLabel(f, "Helpbox", 50, 40, 560, 290);
+    Helpbox->setColor(tk::clBlack);
+    Helpwin = &makeLabel(f, "Helpwin", 66, 52, 528, 266);
+    Helpwin->setTransparent(true);
+    Helpwin->setFontColor(tk::clWhite);
+    for (tk::Label* panel : {Panelcover, Backlogwin, Helpbox, Helpwin}) {
+        panel->hide();
+        panel->onMouseUp = [this](tk::Control& s, tk::MouseButton b, int x, int y) { PanelMouseUp(s, b, x, y); };
+    }
+
     // 28, 29: timers
     movetimer = &f.addTimer("movetimer");
     movetimer->setInterval(1);
@@ -257,12 +274,18 @@ void TForm1::createControls() {
     Miditimer->setInterval(80);
     Miditimer->setEnabled(false);
     Miditimer->onTimer = [this](tk::Timer& t) { MiditimerTimer(t); };
+    // Skipping: one line a frame while Ctrl is held.
+    skiptimer = &f.addTimer("skiptimer");
+    skiptimer->setInterval(1);
+    skiptimer->setEnabled(false);
+    skiptimer->onTimer = [this](tk::Timer& t) { skiptimerTimer(t); };
 
     // Key preview: the window sees every key first.
     onKeyPress = [this](char16_t c) { FormKeyPress(c); };
     onKeyDown = [this](int k) { FormKeyDown(k); };
     onKeyUp = [this](int k) { FormKeyUp(k); };
     onOtherButtonUp = [this](tk::MouseButton b) { FormOtherButtonUp(b); };
+    onMouseWheel = [this](int steps) { FormMouseWheel(steps); };
 }
 
 tk::Label& TForm1::labelNamed(std::string_view name) const {

@@ -20,6 +20,7 @@ void TForm1::FormCreate() {
     } catch (const std::exception& e) {
         tk::Application::instance().showError(e.what());
     }
+    loadsettings();
     if (qm::savefile::exists())
         showtitle();
     else

@@ -63,10 +63,15 @@ void TForm1::cancelkey() {
 }
 
 void TForm1::FormOtherButtonUp(tk::MouseButton Button) {
-    if (Button == tk::MouseButton::Right) cancelkey();
+    if (panelshown())
+        PanelMouseUp(*Panelcover, Button, 0, 0);  // the help or the backlog takes it
+    else if (Button == tk::MouseButton::Right)
+        cancelkey();
 }
 
 void TForm1::FormKeyPress(char16_t Key) {
+    // A panel takes the keys; so does the key that opened or closed one, until it comes up.
+    if (panelshown() || panelkeyheld != 0) return;
     switch (Key) {
         case u'\r':
         case u' ':
@@ -94,6 +99,8 @@ void TForm1::FormKeyPress(char16_t Key) {
 }
 
 void TForm1::FormKeyDown(int Key) {
+    if (helpkey(Key) || backlogkey(Key)) return;
+    if (Key == tk::key::Control) skipstart();
     switch (Key) {
         case tk::key::Up:
             if (Itemcursor_up->enabled()) itemup();
@@ -124,4 +131,7 @@ void TForm1::FormKeyDown(int Key) {
     }
 }
 
-void TForm1::FormKeyUp(int /*Key*/) { comkeypush = false; }
+void TForm1::FormKeyUp(int /*Key*/) {
+    comkeypush = false;
+    panelkeyheld = 0;
+}

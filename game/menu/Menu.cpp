@@ -20,6 +20,7 @@ void TForm1::openmenu() {
     selectcaption[1] = u"記録する";
     select[2] = 2;
     selectcaption[2] = u"やめる";
+    menusettings();
     showselect();
     menucaption->setVisible(true);
     menucaption->setEnabled(true);

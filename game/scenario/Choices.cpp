@@ -112,6 +112,8 @@ void TForm1::selectdecide(int i) {
             decidesave();
         else if (i == 2)
             closemenu();
+        else
+            settingdecide(i);
     } else if (nowcommand == u"save") {
         if (i == select[1]) {
             savegamefile();

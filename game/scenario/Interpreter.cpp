@@ -1,4 +1,5 @@
 // The message interpreter: one step of the running script per call.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <exception>
@@ -93,20 +94,31 @@ std::size_t fitToWindow(const tk::Label& win, Lines& d) {
     return dropped;
 }
 
-// Types the display lines into the message window two UTF-16 code units at a time,
-// letting the window process its events after every pair. Stops when the window closes.
+// The eight lines as the message window shows them: joined by CR LF.
+std::u16string joined(const Lines& d) {
+    std::u16string text = d[1];
+    for (int k = 2; k <= 8; ++k) text += u"\r\n" + d[k];
+    return text;
+}
+
+// Types the display lines into the message window a few UTF-16 code units at a time
+// (two at the normal pace), letting the window process its events after every few.
+// At the pace 0 (skipping, or the fastest setting) the rest of the line appears at once.
+// Stops when the window closes.
 void typeOut(TForm1& f, Lines& d) {
     Lines shown;
     auto& app = tk::Application::instance();
     for (int i = 1; i <= 8; ++i) {
         while (!d[i].empty()) {
             if (f.closed()) return;
-            const std::size_t n = d[i].size() < 2 ? d[i].size() : 2;
-            shown[i] += d[i].substr(0, n);
-            d[i].erase(0, n);
-            std::u16string text = shown[1];
-            for (int k = 2; k <= 8; ++k) text += u"\r\n" + shown[k];
-            f.Meswin->setCaption(std::move(text));
+            const std::size_t pace = f.typingpace();
+            for (int k = i; k <= 8; ++k) {
+                const std::size_t n = pace == 0 ? d[k].size() : std::min(d[k].size(), pace);
+                shown[k] += d[k].substr(0, n);
+                d[k].erase(0, n);
+                if (pace != 0) break;
+            }
+            f.Meswin->setCaption(joined(shown));
             app.ProcessMessages();
             std::this_thread::yield();
         }
@@ -123,6 +135,7 @@ void runStep(TForm1& f, Step& s, const std::u16string& script) {
     Lines d = displayLines(std::move(s.line));
 
     if (f.act_caption_mode) {
+        f.backlogadd(d[1]);
         f.act_caption_entry(d[1]);
         f.printchu = 0;
         f.mesno = 0;
@@ -136,6 +149,7 @@ void runStep(TForm1& f, Step& s, const std::u16string& script) {
                                               ": the line is longer than the message window can show; " +
                                               std::to_string(dropped) + " characters are not shown");
     }
+    f.backlogadd(joined(d));
     typeOut(f, d);
     f.printchu = 0;
     if (f.closed()) return;

@@ -75,6 +75,8 @@ void TForm1::mesmodeoff() {
 }
 
 void TForm1::ClicklabelClick(tk::Control& /*Sender*/) {
+    // A button pressed before a panel opened comes up under it: that is no click on the story.
+    if (panelshown()) return;
     if (bamen == u"mes" && nowcommand != u"sentaku") clickmes();
 }
 

@@ -53,6 +53,7 @@ void TForm1::koudouon() {
     showcommand();
     showplace();
     showactor();
+    helphint();
 }
 
 void TForm1::showcommand() {

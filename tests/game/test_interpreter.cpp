@@ -170,7 +170,8 @@ TEST_F(Interpreter, EndclReturnsToActionModeAndClearsTheLayers) {
     EXPECT_TRUE(errors().empty()) << errors().front();
     EXPECT_EQ(u8(f.bamen), "koudou");
     EXPECT_EQ(f.mesno, 0);
-    EXPECT_EQ(meswin(), "さて、どうしようか。") << "action mode's prompt";
+    // Action mode's prompt; the first action mode of a run also mentions the help.
+    EXPECT_EQ(meswin(), "さて、どうしようか。\r\nＦ１キーで操作の説明を表示します。");
     EXPECT_EQ(f.Chara->picture(), nullptr);
     EXPECT_FALSE(f.Pagecursor->visible());
     EXPECT_TRUE(f.movetimer->enabled());

@@ -14,7 +14,9 @@ protected:
         EXPECT_EQ(u8(label("Select2").caption()), "　2.やめる");
         EXPECT_TRUE(label("Select1").visible());
         EXPECT_TRUE(label("Select2").visible());
-        EXPECT_FALSE(label("Select3").visible());
+        EXPECT_TRUE(label("Select3").visible()) << "the settings follow";
+        EXPECT_TRUE(label("Select4").visible());
+        EXPECT_FALSE(label("Select5").visible());
         EXPECT_FALSE(f.Select_label->visible());
     }
 };

@@ -242,7 +242,8 @@ TEST_F(Reach, EnteringActionModeShowsThePrompt) {
     TForm1& f = start();
     click(330, 200);
     ASSERT_EQ(u8(f.bamen), "koudou");
-    EXPECT_EQ(meswin(), "さて、どうしようか。");
+    // The first action mode of a run also mentions the help key, once.
+    EXPECT_EQ(meswin(), "さて、どうしようか。\r\nＦ１キーで操作の説明を表示します。");
     clickOn(label("Com1"));  // a caption answer returns to action mode: the prompt stays
     EXPECT_EQ(meswin(), "さて、どうしようか。");
 }

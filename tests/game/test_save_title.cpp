@@ -64,7 +64,8 @@ TEST_F(Title, ContinueLoadsTheSavedGame) {
         EXPECT_NE(f.actor->picture(), nullptr);
         EXPECT_TRUE(label("Com4").visible());
         EXPECT_EQ(u8(label("Com1").caption()), "1:見る");
-        EXPECT_EQ(meswin(), "さて、どうしようか。");
+        // The run's first action mode also mentions the help.
+        EXPECT_EQ(meswin(), "さて、どうしようか。\r\nＦ１キーで操作の説明を表示します。");
         EXPECT_EQ(f.Meswin->top(), 390);
         // The game goes on from there.
         key(tk::key::Escape);

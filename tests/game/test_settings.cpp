@@ -1,0 +1,146 @@
+// Settings in the menu: the music volume and the typing pace, cycled by their keys or
+// labels, applied at once, kept in files/config.txt across a restart; a damaged config
+// gives the defaults with one line on stderr.
+#include "tests/game/MenuFixture.h"
+
+namespace qmtest {
+namespace {
+
+class Settings : public MenuFixture {
+protected:
+    std::string entry(int k) { return u8(label("Select" + std::to_string(k)).caption()); }
+    void openMenu() {
+        key(tk::key::Escape, 27);
+        ASSERT_EQ(u8(form().bamen), "menu");
+    }
+};
+
+TEST_F(Settings, EachKeyOrClickCyclesItsValueAndKeepsIt) {
+    TForm1& f = startInAction();
+    openMenu();
+    EXPECT_EQ(entry(3), "　3.音量　100%");
+    EXPECT_EQ(entry(4), "　4.文字の速さ　ふつう");
+    EXPECT_TRUE(label("Select3").visible());
+    EXPECT_EQ(f.MediaPlayer1->volumePercent(), 100);
+    EXPECT_EQ(f.typingpace(), 2u);
+
+    struct Step {
+        int label;
+        bool byClick;
+        const char* shown;
+        int volume;
+        std::size_t pace;
+        const char* file;
+    };
+    const Step steps[] = {
+        {3, false, "　3.音量　75%", 75, 2, "volume=75\ntextspeed=normal\n"},
+        {3, true, "　3.音量　50%", 50, 2, "volume=50\ntextspeed=normal\n"},
+        {3, false, "　3.音量　25%", 25, 2, "volume=25\ntextspeed=normal\n"},
+        {3, false, "　3.音量　0%", 0, 2, "volume=0\ntextspeed=normal\n"},
+        {3, false, "　3.音量　100%", 100, 2, "volume=100\ntextspeed=normal\n"},  // round again
+        {4, true, "　4.文字の速さ　はやい", 100, 6, "volume=100\ntextspeed=fast\n"},
+        {4, false, "　4.文字の速さ　すぐ", 100, 0, "volume=100\ntextspeed=instant\n"},
+        {4, false, "　4.文字の速さ　ふつう", 100, 2, "volume=100\ntextspeed=normal\n"},
+    };
+    for (const Step& s : steps) {
+        if (s.byClick)
+            clickOn(label("Select" + std::to_string(s.label)));
+        else
+            digit(static_cast<char>('0' + s.label));
+        tick(11);  // past the key's highlight time
+        EXPECT_EQ(entry(s.label), s.shown);
+        EXPECT_EQ(f.MediaPlayer1->volumePercent(), s.volume) << s.shown;
+        EXPECT_EQ(f.typingpace(), s.pace) << s.shown;
+        EXPECT_EQ(readFile("files/config.txt"), s.file);
+        EXPECT_EQ(u8(f.bamen), "menu") << "the menu stays open";
+    }
+    EXPECT_FALSE(std::filesystem::exists("files/save.dat")) << "settings are no saved game";
+    EXPECT_EQ(filesIn("files"), (std::vector<std::string>{"back.jpg", "config.txt", "menubg.jpg"}));
+    EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors().front());
+}
+
+TEST_F(Settings, SurviveARestartAndLeaveTheSaveFileAlone) {
+    {
+        startInAction("getitem3.");
+        openMenu();
+        digit('1');  // save now
+        const std::string saved = readFile("files/save.dat");
+        openMenu();
+        digit('3');
+        tick(11);
+        digit('3');
+        tick(11);
+        digit('4');
+        EXPECT_EQ(readFile("files/save.dat"), saved);
+    }
+    // A new start reads the config before anything else: the title screen (a saved game
+    // exists) already plays at the kept volume.
+    TForm1& f = start();
+    ASSERT_EQ(u8(f.bamen), "title");
+    EXPECT_EQ(f.MediaPlayer1->volumePercent(), 50);
+    EXPECT_EQ(f.typingpace(), 6u);
+    digit('2');  // continue
+    openMenu();
+    EXPECT_EQ(entry(3), "　3.音量　50%");
+    EXPECT_EQ(entry(4), "　4.文字の速さ　はやい");
+    EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors().front());
+}
+
+struct ConfigCase {
+    const char* name;
+    std::string bytes;
+    bool damaged;
+    int volume;
+    std::size_t pace;
+};
+
+class Config : public Settings, public ::testing::WithParamInterface<ConfigCase> {};
+
+TEST_P(Config, ReadAtStartUp) {
+    const ConfigCase& c = GetParam();
+    writeRaw("files/config.txt", c.bytes);
+    testing::internal::CaptureStderr();
+    TForm1& f = startInAction();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.MediaPlayer1->volumePercent(), c.volume);
+    EXPECT_EQ(f.typingpace(), c.pace);
+    EXPECT_TRUE(errors().empty()) << "a damaged config is no error box";
+    if (c.damaged) {
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("files/config.txt"), std::string::npos) << err;
+    } else {
+        EXPECT_EQ(err, "");
+    }
+    EXPECT_EQ(readFile("files/config.txt"), c.bytes) << "reading never rewrites it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Config,
+    ::testing::Values(ConfigCase{"Both", "volume=25\r\ntextspeed=instant\r\n", false, 25, 0},
+                      ConfigCase{"OneGivenLastLineUnended", "\ntextspeed=fast", false, 100, 6},
+                      ConfigCase{"Empty", "", false, 100, 2},
+                      ConfigCase{"ValueNotOffered", "volume=60\n", true, 100, 2},
+                      ConfigCase{"OtherLetterCase", "volume=50\ntextspeed=Fast\n", true, 100, 2},
+                      ConfigCase{"NoEquals", "volume 50\n", true, 100, 2},
+                      ConfigCase{"UnknownKey", "volume=50\nspeed=fast\n", true, 100, 2},
+                      ConfigCase{"KeyTwice", "volume=50\nvolume=25\n", true, 100, 2},
+                      ConfigCase{"SpaceAroundValue", "volume= 50\n", true, 100, 2},
+                      ConfigCase{"Binary", std::string("\0\xFF\x01=\n", 5), true, 100, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Settings, ConfigThatIsAFolderGivesTheDefaults) {
+    std::filesystem::create_directories("files/config.txt");
+    testing::internal::CaptureStderr();
+    TForm1& f = startInAction();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.MediaPlayer1->volumePercent(), 100);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // Changing a setting then cannot keep it, and says so; the choice still holds.
+    openMenu();
+    digit('3');
+    EXPECT_EQ(f.MediaPlayer1->volumePercent(), 75);
+    EXPECT_EQ(errors().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qmtest
