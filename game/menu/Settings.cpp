@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "game/Unit1.h"
+#include "game/form/GameFiles.h"
 #include "game/menu/SaveFile.h"
 #include "toolkit/Application.h"
 #include "toolkit/Error.h"
@@ -96,13 +97,14 @@ void applysettings(TForm1& f) { f.MediaPlayer1->setVolumePercent(f.musicvolume()
 
 // A missing file gives the defaults; a damaged one too, said in one line on stderr.
 settings::Choices readsettings() {
+    const std::string path = qm::gamefiles::gamefile(settings::kPath);
     std::error_code ec;
-    if (!std::filesystem::exists(settings::kPath, ec)) return {};
+    if (!std::filesystem::exists(path, ec)) return {};
     try {
-        if (!std::filesystem::is_regular_file(settings::kPath, ec)) throw tk::Error("not a regular file");
-        return settings::parse(qm::savefile::readHead(settings::kPath));
+        if (!std::filesystem::is_regular_file(path, ec)) throw tk::Error("not a regular file");
+        return settings::parse(qm::savefile::readHead(path));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "quillmarsh: %s is damaged (%s); the default settings are used\n", settings::kPath,
+        std::fprintf(stderr, "quillmarsh: %s is damaged (%s); the default settings are used\n", path.c_str(),
                      e.what());
         return {};
     }
@@ -136,7 +138,8 @@ void TForm1::settingdecide(int i) {
     menusettings();
     showselect();
     // The choice holds for this run even when it cannot be kept.
-    qm::savefile::writeReplacing(settings::kPath, settings::format(settingchoice));
+    qm::savefile::writeReplacing(qm::gamefiles::gamefile(settings::kPath, qm::gamefiles::Use::Write),
+                                 settings::format(settingchoice));
 }
 
 int TForm1::musicvolume() const { return chosen(*this, settings::Volume).amount; }

@@ -9,7 +9,8 @@
 
 namespace qm::settings {
 
-// The config file: "key=value" lines, written whole each time a setting changes.
+// The config file's name under the game's folders (found through gamefiles::gamefile,
+// like the save file): "key=value" lines, written whole each time a setting changes.
 inline constexpr const char* kPath = "files/config.txt";
 
 struct Value {

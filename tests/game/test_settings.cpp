@@ -1,6 +1,7 @@
 // Settings in the menu: the music volume and the typing pace, cycled by their keys or
 // labels, applied at once, kept in files/config.txt across a restart; a damaged config
 // gives the defaults with one line on stderr.
+#include "game/form/GameFiles.h"
 #include "tests/game/MenuFixture.h"
 
 namespace qmtest {
@@ -140,6 +141,27 @@ TEST_F(Settings, ConfigThatIsAFolderGivesTheDefaults) {
     digit('3');
     EXPECT_EQ(f.MediaPlayer1->volumePercent(), 75);
     EXPECT_EQ(errors().size(), 1u);
+}
+
+// Installed, the config lives in the player's data folder, beside the save.
+TEST_F(Settings, InstalledTheConfigIsThePlayers) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::current_path() / "shipped";
+    const fs::path player = fs::current_path() / "player";
+    qm::gamefiles::setInstalled(qm::gamefiles::Installed{shipped, player});
+    writeBytes(shipped / "files/menubg.jpg", jpegBytes(660, 312, kMenuBgColor));
+    writeBytes(shipped / "files/config.txt", "volume=0\n");  // shipped with the game
+    writeBytes(player / "text/demo1.txt", toCp932("place1.actorx260.actor_ractor_graphic=actor1.winx18.winy390.endcl\r\n"));
+    TForm1& f = start();
+    EXPECT_EQ(f.MediaPlayer1->volumePercent(), 0) << "read where the game reads its files";
+    openMenu();
+    digit('3');
+    EXPECT_EQ(readFile((player / "files/config.txt").string()), "volume=100\ntextspeed=normal\n");
+    EXPECT_EQ(readFile((shipped / "files/config.txt").string()), "volume=0\n");
+    TForm1& again = start();
+    EXPECT_EQ(again.MediaPlayer1->volumePercent(), 100);
+    qm::gamefiles::setInstalled(std::nullopt);
+    EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors().front());
 }
 
 }  // namespace
