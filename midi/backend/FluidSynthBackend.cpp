@@ -7,9 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "midi/MMTimerDriver.h"
+#include "midi/backend/LiveSchedule.h"
 #include "midi/backend/TimedMessages.h"
 
 namespace {
@@ -26,13 +30,19 @@ void SilenceFluidLog() {
     });
 }
 
-class TFluidPort final : public TFluidSynthPort {
+class TFluidPort final : public TFluidSynthPort, private TLiveSchedule::TTarget {
 public:
-    TFluidPort(fluid_settings_t* s, fluid_synth_t* syn, fluid_audio_driver_t* drv, double Rate)
-        : FSettings(s), FSynth(syn), FDriver(drv) {
-        FSampleRate = Rate;
+    TFluidPort(fluid_settings_t* s, fluid_synth_t* syn, const TFluidSynthOptions& Options)
+        : FSettings(s), FSynth(syn) {
+        FSampleRate = Options.SampleRate;
+        if (Options.OwnDevice) {
+            if (Options.ScheduleLive) FLive = MakeLive(Options);
+        } else if (Options.Audio) {
+            StartAudio(Options);
+        }
     }
     ~TFluidPort() override {
+        // The device's thread renders no more once the driver is gone.
         if (FDriver) delete_fluid_audio_driver(FDriver);
         delete_fluid_synth(FSynth);
         delete_fluid_settings(FSettings);
@@ -42,24 +52,30 @@ public:
     void LongMsg(const uint8_t* Data, size_t Len) override { ApplyLong(Data, Len); }
 
     void ShortMsgAt(uint32_t Msg, int64_t DueUs) override {
-        if (FScheduled.load())
+        if (FLive)
+            FLive->PushShort(DueUs, Msg);
+        else if (FScheduled.load())
             FTimed.PushShort(DueUs, Msg);
         else
             ApplyShort(Msg);
     }
     void LongMsgAt(const uint8_t* Data, size_t Len, int64_t DueUs) override {
-        if (FScheduled.load())
+        if (FLive)
+            FLive->PushLong(DueUs, Data, Len);
+        else if (FScheduled.load())
             FTimed.PushLong(DueUs, Data, Len);
         else
             ApplyLong(Data, Len);
     }
 
     void Reset() override {
+        if (FLive) {
+            // Nothing that waited may sound after the reset.
+            FLive->DropAndRun([this] { Silence(); });
+            return;
+        }
         FTimed.Clear();
-        // Notes held by a pedal would outlive an all-notes-off: the pedals go up first.
-        for (int ch = 0; ch < 16; ++ch)
-            for (int pedal : MidiHoldPedals) fluid_synth_cc(FSynth, ch, pedal, 0);
-        fluid_synth_all_notes_off(FSynth, -1);
+        Silence();
     }
 
     bool RenderS16(int Frames, int16_t* LeftRight) override {
@@ -86,6 +102,13 @@ public:
     }
 
     bool HasAudio() const override { return FDriver != nullptr; }
+    bool RenderDeviceBlock(int Frames, float* Left, float* Right, int64_t NowUs) override {
+        std::fill(Left, Left + Frames, 0.0f);  // the synthesizer mixes into the buffers
+        std::fill(Right, Right + Frames, 0.0f);
+        float* out[2] = {Left, Right};
+        return ProcessDevice(Frames, 0, nullptr, 2, out, NowUs);
+    }
+    bool SchedulesLive() const override { return FLive != nullptr; }
 
     void SetRenderOrigin(int64_t OriginUs) override {
         FOriginUs = OriginUs;
@@ -95,7 +118,62 @@ public:
     int64_t RenderedFrames() const override { return FWritten - FOriginFrame; }
 
 private:
-    void ApplyShort(uint32_t Msg) {
+    void Silence() {
+        // Notes held by a pedal would outlive an all-notes-off: the pedals go up first.
+        for (int ch = 0; ch < 16; ++ch)
+            for (int pedal : MidiHoldPedals) fluid_synth_cc(FSynth, ch, pedal, 0);
+        fluid_synth_all_notes_off(FSynth, -1);
+    }
+
+    // The first audio output that works; none when there is no sound device.
+    // One that lets us render its blocks gets the timed messages at their frames.
+    void StartAudio(const TFluidSynthOptions& Options) {
+        if (!Options.AudioFile.empty()) fluid_settings_setstr(FSettings, "audio.file.name", Options.AudioFile.c_str());
+        std::vector<std::string> names = {"pulseaudio", "pipewire", "alsa", "sdl2"};
+        if (!Options.AudioDriver.empty()) names = {Options.AudioDriver};
+        for (const std::string& name : names) {
+            if (fluid_settings_setstr(FSettings, "audio.driver", name.c_str()) != FLUID_OK) continue;
+            if (Options.ScheduleLive) {
+                // Made before the driver: its thread may call back at once.
+                FLive = MakeLive(Options);
+                if ((FDriver = new_fluid_audio_driver2(FSettings, DeviceCallback, this))) return;
+                FLive.reset();
+            }
+            if ((FDriver = new_fluid_audio_driver(FSettings, FSynth))) return;
+        }
+    }
+
+    std::unique_ptr<TLiveSchedule> MakeLive(const TFluidSynthOptions& Options) {
+        return std::make_unique<TLiveSchedule>(static_cast<TLiveSchedule::TTarget&>(*this), FSampleRate,
+                                               Options.StepSlackUs);
+    }
+
+    static int DeviceCallback(void* Data, int Len, int Nfx, float* Fx[], int Nout, float* Out[]) {
+        auto* port = static_cast<TFluidPort*>(Data);
+        return port->ProcessDevice(Len, Nfx, Fx, Nout, Out, SteadyTimerDriver().ClockUs()) ? FLUID_OK : FLUID_FAILED;
+    }
+
+    bool ProcessDevice(int Len, int Nfx, float** Fx, int Nout, float** Out, int64_t NowUs) {
+        FDevice = {Nfx, Fx, Nout, Out};
+        if (FLive) return FLive->Process(Len, NowUs);
+        return Render(0, Len);
+    }
+
+    // TLiveSchedule::TTarget, on the device's thread (ApplyShort/ApplyLong from any).
+    bool Render(int Offset, int Frames) override {
+        constexpr int kMaxBuffers = 16;
+        float* out[kMaxBuffers];
+        float* fx[kMaxBuffers];
+        const int nout = std::min(FDevice.Nout, kMaxBuffers);
+        if (nout < 1) return false;
+        for (int i = 0; i < nout; ++i) out[i] = FDevice.Out[i] + Offset;
+        // Most devices give no effect buffers: the effects are mixed into the dry ones.
+        const int nfx = FDevice.Nfx > 0 ? std::min(FDevice.Nfx, kMaxBuffers) : 4;
+        for (int i = 0; i < nfx; ++i) fx[i] = FDevice.Nfx > 0 ? FDevice.Fx[i] + Offset : out[i % nout];
+        return fluid_synth_process(FSynth, Frames, nfx, fx, nout, out) == FLUID_OK;
+    }
+
+    void ApplyShort(uint32_t Msg) override {
         const int status = Msg & 0xFF;
         const int ch = status & 0x0F;
         const int d1 = (Msg >> 8) & 0x7F;
@@ -114,7 +192,7 @@ private:
         }
     }
 
-    void ApplyLong(const uint8_t* Data, size_t Len) {
+    void ApplyLong(const uint8_t* Data, size_t Len) override {
         // The synth takes the message without its F0 and F7 framing.
         if (Len < 2 || Data[0] != 0xF0) return;
         size_t n = Len - 1;
@@ -136,7 +214,16 @@ private:
 
     fluid_settings_t* FSettings;
     fluid_synth_t* FSynth;
-    fluid_audio_driver_t* FDriver;
+    fluid_audio_driver_t* FDriver = nullptr;
+    // Timed messages on the sound device; only while a device renders through us.
+    std::unique_ptr<TLiveSchedule> FLive;
+    struct {
+        int Nfx = 0;
+        float** Fx = nullptr;
+        int Nout = 0;
+        float** Out = nullptr;
+    } FDevice;  // the buffers of the device's current call
+    // Timed messages of an offline rendering (SetRenderOrigin).
     TTimedMessages FTimed;
     std::atomic<bool> FScheduled{false};
     // On the rendering thread: frames written since the synthesizer was made, and the origin.
@@ -144,15 +231,6 @@ private:
     int64_t FOriginFrame = 0;
     int64_t FOriginUs = 0;
 };
-
-// The first audio output that works; none when there is no sound device.
-fluid_audio_driver_t* StartAudio(fluid_settings_t* s, fluid_synth_t* syn) {
-    for (const char* name : {"pulseaudio", "pipewire", "alsa", "sdl2"}) {
-        if (fluid_settings_setstr(s, "audio.driver", name) != FLUID_OK) continue;
-        if (fluid_audio_driver_t* d = new_fluid_audio_driver(s, syn)) return d;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -189,6 +267,5 @@ std::unique_ptr<TMidiOutPort> TFluidSynthBackend::Open(int Index) {
         delete_fluid_settings(s);
         return nullptr;
     }
-    fluid_audio_driver_t* drv = FOptions.Audio ? StartAudio(s, syn) : nullptr;
-    return std::make_unique<TFluidPort>(s, syn, drv, FOptions.SampleRate);
+    return std::make_unique<TFluidPort>(s, syn, FOptions);
 }

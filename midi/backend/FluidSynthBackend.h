@@ -1,6 +1,12 @@
 // The built-in General MIDI synthesizer on FluidSynth. It is always listed;
 // opening it loads the soundfont and starts the system's audio output. With
 // no sound device it still accepts every message and stays silent.
+//
+// With a sound device, a message given with its due time (ShortMsgAt) sounds
+// at its frame: the device's thread applies it before the 64-frame block
+// nearest its time, a fixed latency (StepSlackUs plus the device's block)
+// after it fell due, so that how late the sender's step hands it over no
+// longer shows (see LiveSchedule.h). Messages without a time act at once.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +24,18 @@ struct TFluidSynthOptions {
     bool Audio = true;  // false: no audio output; the sound is only rendered on request
     double SampleRate = 44100.0;
     bool Effects = true;  // reverb and chorus
+    // The audio output: empty for the first of the system's that works, or a
+    // FluidSynth driver name ("file" writes AudioFile, for measurements).
+    std::string AudioDriver;
+    std::string AudioFile;
+    // Timed messages sound at their frame on the sound device (false: at once).
+    bool ScheduleLive = true;
+    // No audio driver: the caller is the sound device and asks for each block
+    // with RenderDeviceBlock (measurements and tests of the live path).
+    bool OwnDevice = false;
+    // How late after its due time a sender hands a message over at most: the
+    // playback step's period (5 ms) and the timer thread's own lateness.
+    int64_t StepSlackUs = 8000;
 };
 
 class TFluidSynthPort : public TMidiOutPort {
@@ -26,6 +44,11 @@ public:
     // (only meaningful without an audio output). Returns false on failure.
     virtual bool RenderS16(int Frames, int16_t* LeftRight) = 0;
     virtual bool HasAudio() const = 0;
+    // Timed messages wait for their frame on the sound device.
+    virtual bool SchedulesLive() const = 0;
+    // With OwnDevice: renders the next block as a sound device's call would,
+    // NowUs being the clock at the call; Left and Right receive Frames samples.
+    virtual bool RenderDeviceBlock(int Frames, float* Left, float* Right, int64_t NowUs) = 0;
     // Makes the rendering the port's clock: from now on the next frame
     // RenderS16 renders is at OriginUs on the sender's clock, each frame one
     // sample period after the one before, and a message given with its time

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "PlayerFixture.h"
@@ -335,6 +336,60 @@ TEST(FluidSynthBackend, ARenderedSynthesizerSoundsEachMessageFromTheBlockNearest
     int peak = 0;
     for (int16_t v : render(*port)) peak = std::max(peak, std::abs(static_cast<int>(v)));
     EXPECT_LE(peak, 1) << "dither only";
+}
+
+// The same on a sound device (here the test asks for the blocks, on pace, as
+// a device's thread would): a message sent while the device plays sounds at
+// its frame, a fixed latency after its due time; without scheduling, from the
+// next block the device asks for.
+TEST(FluidSynthBackend, OnASoundDeviceEachMessageSoundsFromTheBlockNearestItsDueFrame) {
+    constexpr double Rate = 44100.0;
+    constexpr int DeviceFrames = 512;
+    constexpr int64_t T0 = 1'000'000;  // the clock at the device's first call
+    struct Case { bool Scheduled; int64_t DueFrame; int64_t Block; };
+    const Case cases[] = {
+        {true, 6400, 6400}, {true, 6431, 6400}, {true, 6432, 6464},
+        {true, 1000, 4096},   // already played when sent: at once
+        {false, 6400, 4096},  // at once, from the next block
+    };
+    for (const Case c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Scheduled << " " << c.DueFrame);
+        TFluidSynthOptions opt;
+        opt.OwnDevice = true;
+        opt.ScheduleLive = c.Scheduled;
+        opt.Effects = false;
+        opt.StepSlackUs = 5000;
+        TFluidSynthBackend backend(opt);
+        auto port = backend.Open(0);
+        ASSERT_NE(port, nullptr);
+        auto& synth = static_cast<TFluidSynthPort&>(*port);
+        EXPECT_FALSE(synth.HasAudio());
+        EXPECT_EQ(synth.SchedulesLive(), c.Scheduled);
+        // The first call puts frame 0 at its clock minus the step's slack and one device block.
+        const int64_t frame0Us = T0 - 5000 - std::llround(DeviceFrames * 1e6 / Rate);
+        std::vector<float> left, l(DeviceFrames), r(DeviceFrames);
+        auto call = [&] {
+            const int64_t now = T0 + std::llround(left.size() * 1e6 / Rate);
+            ASSERT_TRUE(synth.RenderDeviceBlock(DeviceFrames, l.data(), r.data(), now));
+            left.insert(left.end(), l.begin(), l.end());
+        };
+        port->ShortMsg(0x005000C0);  // program 80 on channel 0, at once
+        while (left.size() < 4096) call();
+        port->ShortMsgAt(0x007F3C90, frame0Us + (c.DueFrame * 1000000 + 44099) / 44100);  // the frame's first microsecond
+        while (left.size() < 8192) call();
+        int64_t onset = -1;
+        for (size_t i = 0; i < left.size() && onset < 0; ++i)
+            if (std::fabs(left[i]) > 1e-4f) onset = static_cast<int64_t>(i);
+        EXPECT_GE(onset, c.Block);
+        EXPECT_LT(onset, c.Block + TFluidSynthPort::BlockFrames / 2);
+        // A reset drops what waits and silences at once.
+        port->ShortMsgAt(0x007F3C90, frame0Us + std::llround((left.size() + 2000) * 1e6 / Rate));
+        port->Reset();
+        for (int i = 0; i < 80; ++i) call();  // the release
+        float peak = 0;
+        for (float v : l) peak = std::max(peak, std::fabs(v));
+        EXPECT_LT(peak, 1e-4f);
+    }
 }
 
 }  // namespace
