@@ -16,17 +16,36 @@
 // (whole milliseconds): against those, our errors show the output scheduling
 // alone, apart from any error of the reader's timing map.
 //
+// Live: the same kind of song played on the real clock by the component's
+// timer into a synthesizer that a sound device renders, 512 frames a call,
+// on pace. The device here is a thread of ours (FluidSynth's own devices need
+// a sound card), calling the synthesizer exactly as a device's callback does;
+// frame F of its output is heard at the pace's start plus F sample periods.
+// The error of a note is when it is heard minus when the play clock reached
+// it (the first step plus the reader's time of the note). Three ways, same run:
+// the timed messages applied at their frames (LiveScheduled), applied as they
+// come (LiveAtOnce, as before), and FluidSynth's "file" device, which renders
+// on a timer thread of its own at real time with messages applied as they
+// come (LiveFileDevice; its frame 0 is taken as the clock when it started).
+// A constant latency is harmless; the spread (p99 of the distance from the
+// median) is what a listener hears as uneven timing.
+//
 //   bench_midi_render                            (a 10-minute song)
 //   QM_BENCH_SONG_SECONDS=60 bench_midi_render
+//   QM_BENCH_LIVE_SECONDS=60 bench_midi_render --benchmark_filter=Live
 #include <benchmark/benchmark.h>
 
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <thread>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -34,7 +53,10 @@
 #include "midi/EventItems.h"
 #include "bench/common/BenchSmf.h"
 #include "midi/MidiPlayV.h"
+#include "midi/MMTimerDriver.h"
 #include "midi/MidiRender.h"
+#include "midi/backend/FluidSynthBackend.h"
+#include "midi/backend/SharedPortBackend.h"
 
 namespace {
 
@@ -194,6 +216,158 @@ void BM_Onsets_FluidSynthFilePlayer(benchmark::State& state) { Measure(state, Re
 
 BENCHMARK(BM_Onsets_OurRender)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Onsets_FluidSynthFilePlayer)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// ---- live
+
+int LiveSeconds() {
+    const char* s = std::getenv("QM_BENCH_LIVE_SECONDS");
+    return s ? std::max(10, std::atoi(s)) : 30;
+}
+
+int64_t NowUs() { return SteadyTimerDriver().ClockUs(); }
+
+// The component, noting the clock of its first step (where its play clock starts).
+class TStartNotingPlayer final : public TMidiPlayV {
+public:
+    using TMidiPlayV::TMidiPlayV;
+    void DoTimer(int Elapsed) override {
+        if (FirstStepUs == 0) FirstStepUs = NowUs();
+        TMidiPlayV::DoTimer(Elapsed);
+    }
+    std::atomic<int64_t> FirstStepUs{0};
+};
+
+// Plays the song on the real clock into the port; returns the first step's clock.
+int64_t PlayLive(const TSong& Song, TMidiOutPort& Port, const TMidiDeviceCaps& Caps) {
+    TMidiPlayVSetup setup;
+    setup.Backends = {std::make_shared<TSharedPortBackend>(Port, Caps)};
+    TStartNotingPlayer midi(setup);
+    midi.LoadFromFile(Song.Path);
+    midi.PlayDevices().Add(0, false);
+    midi.Open();
+    midi.SetInterval(5);
+    std::atomic<bool> done{false};
+    midi.OnStop() = [&](TMidiPlayV*) { done = true; };
+    midi.Play();
+    while (!done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    midi.Stop();
+    midi.Close();
+    return midi.FirstStepUs.load();
+}
+
+// A sound device of ours: a thread asking for a block every block's time.
+class TPacedDevice {
+public:
+    static constexpr int Frames = 512;
+    TPacedDevice(TFluidSynthPort& Synth, int Seconds) : FSynth(Synth) {
+        Sound.reserve(static_cast<size_t>((Seconds + 10) * Rate));  // no allocation while pacing
+        FThread = std::thread([this] {
+            std::vector<float> l(Frames), r(Frames);
+            const auto start = std::chrono::steady_clock::now();
+            StartUs = std::chrono::duration_cast<std::chrono::microseconds>(start.time_since_epoch()).count();
+            for (int64_t k = 0; !FStop.load(); ++k) {
+                std::this_thread::sleep_until(start + std::chrono::microseconds(std::llround(k * Frames * 1e6 / Rate)));
+                FSynth.RenderDeviceBlock(Frames, l.data(), r.data(), NowUs());
+                for (float v : l) Sound.push_back(static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32767));
+            }
+        });
+    }
+    ~TPacedDevice() { Stop(); }
+    void Stop() {
+        FStop = true;
+        if (FThread.joinable()) FThread.join();
+    }
+    std::atomic<int64_t> StartUs{0};  // the clock of the first call
+    TMono Sound;
+
+private:
+    TFluidSynthPort& FSynth;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
+
+// Due frames of the notes on the device's output, from the first step's clock.
+std::vector<double> LiveDueFrames(const TSong& Song, int64_t FirstStepUs, int64_t DeviceStartUs) {
+    std::vector<double> due;
+    for (double f : ReaderDueFrames(Song)) due.push_back(f + (FirstStepUs - DeviceStartUs) * Rate / 1e6);
+    return due;
+}
+
+void ReportLive(benchmark::State& state, const TMono& Sound, const std::vector<double>& Due) {
+    const std::vector<double> err = OnsetErrors(Sound, Due);
+    const double median = Percentile(err, 0.5);
+    std::vector<double> spread;
+    for (double e : err) spread.push_back(std::fabs(e - median));
+    state.counters["notes"] = static_cast<double>(Due.size());
+    state.counters["onsets_found"] = static_cast<double>(err.size());
+    state.counters["late_p50_ms"] = median / Rate * 1000;
+    state.counters["late_p99_ms"] = Percentile(err, 0.99) / Rate * 1000;
+    state.counters["spread_p50_frames"] = Percentile(spread, 0.5);
+    state.counters["spread_p99_frames"] = Percentile(spread, 0.99);
+    state.counters["spread_max_frames"] = spread.empty() ? 0 : *std::max_element(spread.begin(), spread.end());
+    const size_t tenth = err.size() / 10;
+    state.counters["drift_frames"] = Mean(err, err.size() - tenth, err.size()) - Mean(err, 0, tenth);
+}
+
+void MeasureOwnDevice(benchmark::State& state, bool Scheduled) {
+    const TSong song = WriteSong(LiveSeconds());
+    for (auto _ : state) {
+        TFluidSynthOptions o;
+        o.Effects = false;
+        o.OwnDevice = true;
+        o.ScheduleLive = Scheduled;
+        TFluidSynthBackend backend(o);
+        auto port = backend.Open(0);
+        if (!port) {
+            state.SkipWithError("no synthesizer (soundfont missing)");
+            return;
+        }
+        auto& synth = static_cast<TFluidSynthPort&>(*port);
+        TPacedDevice device(synth, LiveSeconds());
+        const int64_t first = PlayLive(song, *port, backend.Enumerate().at(0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last notes, through the latency
+        device.Stop();
+        ReportLive(state, device.Sound, LiveDueFrames(song, first, device.StartUs));
+    }
+}
+
+void BM_Onsets_LiveScheduled(benchmark::State& state) { MeasureOwnDevice(state, true); }
+void BM_Onsets_LiveAtOnce(benchmark::State& state) { MeasureOwnDevice(state, false); }
+
+void BM_Onsets_LiveFileDevice(benchmark::State& state) {
+    const TSong song = WriteSong(LiveSeconds());
+    const std::string file = "/tmp/qm_bench_live_file.raw";
+    for (auto _ : state) {
+        TFluidSynthOptions o;
+        o.Effects = false;
+        o.AudioDriver = "file";
+        o.AudioFile = file;
+        TFluidSynthBackend backend(o);
+        auto port = backend.Open(0);
+        const int64_t startUs = NowUs();  // the device starts as the port opens
+        if (!port || !static_cast<TFluidSynthPort&>(*port).HasAudio()) {
+            state.SkipWithError("no synthesizer or no file device");
+            return;
+        }
+        const int64_t first = PlayLive(song, *port, backend.Enumerate().at(0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        port.reset();  // closes the file
+        // The raw file: 16-bit stereo frames.
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        TMono sound;
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+            int16_t v;
+            std::memcpy(&v, bytes.data() + i, 2);
+            sound.push_back(v);
+        }
+        ReportLive(state, sound, LiveDueFrames(song, first, startUs));
+    }
+}
+
+BENCHMARK(BM_Onsets_LiveScheduled)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Onsets_LiveAtOnce)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Onsets_LiveFileDevice)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

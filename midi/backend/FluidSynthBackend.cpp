@@ -48,8 +48,19 @@ public:
         delete_fluid_settings(FSettings);
     }
 
-    void ShortMsg(uint32_t Msg) override { ApplyShort(Msg); }
-    void LongMsg(const uint8_t* Data, size_t Len) override { ApplyLong(Data, Len); }
+    // At once; on the sound device never before the timed messages sent earlier.
+    void ShortMsg(uint32_t Msg) override {
+        if (FLive)
+            FLive->SendShort(Msg);
+        else
+            ApplyShort(Msg);
+    }
+    void LongMsg(const uint8_t* Data, size_t Len) override {
+        if (FLive)
+            FLive->SendLong(Data, Len);
+        else
+            ApplyLong(Data, Len);
+    }
 
     void ShortMsgAt(uint32_t Msg, int64_t DueUs) override {
         if (FLive)

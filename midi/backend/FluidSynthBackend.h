@@ -6,7 +6,9 @@
 // at its frame: the device's thread applies it before the 64-frame block
 // nearest its time, a fixed latency (StepSlackUs plus the device's block)
 // after it fell due, so that how late the sender's step hands it over no
-// longer shows (see LiveSchedule.h). Messages without a time act at once.
+// longer shows (see LiveSchedule.h). Messages without a time act at once,
+// or while timed ones wait, right after the last of them (a level change
+// must not be undone by a song's volume sent before it).
 #pragma once
 
 #include <cstdint>

@@ -34,6 +34,10 @@ void TLiveSchedule::PushShort(int64_t DueUs, uint32_t Msg) {
 
 void TLiveSchedule::PushLong(int64_t DueUs, const uint8_t* Data, size_t Len) {
     std::lock_guard<std::mutex> g(FLock);
+    InsertLong(DueUs, Data, Len);
+}
+
+void TLiveSchedule::InsertLong(int64_t DueUs, const uint8_t* Data, size_t Len) {
     if (Len == 0 || Len > LongBytes) {
         // It cannot wait in a slot: it goes now, after everything sent before it.
         FOverflow.fetch_add(1, std::memory_order_relaxed);
@@ -45,6 +49,20 @@ void TLiveSchedule::PushLong(int64_t DueUs, const uint8_t* Data, size_t Len) {
     s.Msg = 0;
     s.Len = static_cast<uint32_t>(Len);
     std::copy(Data, Data + Len, s.Bytes.begin());
+}
+
+void TLiveSchedule::SendShort(uint32_t Msg) {
+    std::lock_guard<std::mutex> g(FLock);
+    if (FCount == 0) return FTarget.ApplyShort(Msg);
+    TSlot& s = Insert(At(FCount - 1).DueUs);
+    s.Msg = Msg;
+    s.Len = 0;
+}
+
+void TLiveSchedule::SendLong(const uint8_t* Data, size_t Len) {
+    std::lock_guard<std::mutex> g(FLock);
+    if (FCount == 0) return FTarget.ApplyLong(Data, Len);
+    InsertLong(At(FCount - 1).DueUs, Data, Len);
 }
 
 void TLiveSchedule::ApplyFront() {

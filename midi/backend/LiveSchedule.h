@@ -54,6 +54,10 @@ public:
     // Sender side, any thread.
     void PushShort(int64_t DueUs, uint32_t Msg);
     void PushLong(int64_t DueUs, const uint8_t* Data, size_t Len);
+    // A message without a time: applied at once, or when messages wait, right
+    // after the last of them (never before what was sent earlier).
+    void SendShort(uint32_t Msg);
+    void SendLong(const uint8_t* Data, size_t Len);
     // Drops every waiting message and runs Silence (the synthesizer's reset)
     // with nothing applied in between.
     template <typename F>
@@ -89,6 +93,7 @@ private:
     void Tie(int Frames, int64_t NowUs);
     // With the lock held.
     TSlot& Insert(int64_t DueUs);
+    void InsertLong(int64_t DueUs, const uint8_t* Data, size_t Len);
     void ApplyFront();
     void ApplyAll();
     TSlot& At(size_t i) { return FSlots[(FHead + i) % Capacity]; }

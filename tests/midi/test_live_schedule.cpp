@@ -197,6 +197,22 @@ TEST_F(LiveSchedule, AFullQueueAndALongMessageLetWhatWaitsGoInOrder) {
     EXPECT_EQ(Synth.Landed[3].Frame, 2304) << "applied before the device asked for more";
 }
 
+TEST_F(LiveSchedule, AMessageWithoutATimeNeverPassesTheTimedOnesSentBeforeIt) {
+    Call(256);
+    const uint8_t sysex[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    Schedule.SendShort(Note(1));  // nothing waits: at once
+    Schedule.PushShort(DueAtFrame(300, 256), Note(2));
+    Schedule.PushShort(DueAtFrame(512, 256), Note(3));
+    Schedule.SendShort(Note(4));  // a level change after the song's volume: with the last that waits
+    Schedule.SendLong(sysex, sizeof sysex);
+    Schedule.PushShort(DueAtFrame(512, 256), Note(5));
+    CallUntil(1024, 256);
+    ASSERT_EQ(Synth.Landed.size(), 6u);
+    const uint32_t order[] = {Note(1), Note(2), Note(3), Note(4), 0, Note(5)};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Synth.Landed[i].Msg, order[i]) << i;
+    EXPECT_EQ(Synth.FramesOf(), (std::vector<int64_t>{256, 320, 512, 512, 512, 512}));
+}
+
 TEST_F(LiveSchedule, AMessageOnAnotherClockDoesNotWait) {
     // A sender on a clock of its own stamps times far from the device's.
     Call(256);
