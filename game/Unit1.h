@@ -255,6 +255,7 @@ public:
     void menusettings();
     void settingdecide(int i);
     int musicvolume() const;
+    bool reachmarkeron() const;  // the marker over what is in reach, unless turned off
     // Code units typed per repaint; 0 types the whole line at once.
     std::size_t typingpace() const;
 

@@ -1,5 +1,5 @@
-// Settings in the menu: the music volume and the typing pace, chosen by cycling through
-// their values, applied at once and kept in the config file.
+// Settings in the menu: the music volume, the typing pace and the reach marker, chosen by
+// cycling through their values, applied at once and kept in the config file.
 #include "game/menu/Settings.h"
 
 #include <cstdio>
@@ -27,9 +27,16 @@ constexpr Value kPaces[] = {
     {"instant", u"すぐ", 0},
 };
 
+// The marker over what an action would apply to; players who search unaided turn it off.
+constexpr Value kMarker[] = {
+    {"on", u"表示する", 1},
+    {"off", u"表示しない", 0},
+};
+
 constexpr Setting kTable[] = {
     {"volume", u"音量", kVolumes},
     {"textspeed", u"文字の速さ", kPaces},
+    {"reachmarker", u"目印", kMarker},
 };
 static_assert(std::size(kTable) <= std::tuple_size_v<Choices>);
 
@@ -143,6 +150,8 @@ void TForm1::settingdecide(int i) {
 }
 
 int TForm1::musicvolume() const { return chosen(*this, settings::Volume).amount; }
+
+bool TForm1::reachmarkeron() const { return chosen(*this, settings::ReachMarker).amount != 0; }
 
 std::size_t TForm1::typingpace() const {
     if (skipping()) return 0;

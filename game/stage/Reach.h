@@ -13,7 +13,8 @@ namespace stage {
 std::string reachslot(const TForm1& f);
 
 // Shows the reach marker over that slot while the player stands in action mode or with an
-// item in hand, and hides it otherwise (walking, a script, the menu, the item list).
+// item in hand, and hides it otherwise (walking, a script, the menu, the item list, or
+// turned off in the menu's settings).
 void updatereachmarker(TForm1& f);
 void hidereachmarker(TForm1& f);
 

@@ -10,8 +10,10 @@ constexpr int kGap = 2;  // pixels between the marker and the top of its slot
 
 tk::Label& marker(const TForm1& f) { return f.labelNamed("Reachmarker"); }
 
-// Standing still in action mode or with an item in hand, with no list up.
+// Standing still in action mode or with an item in hand, with no list up, and the player
+// has not turned the marker off.
 bool standing(const TForm1& f) {
+    if (!f.reachmarkeron()) return false;
     const bool mode = f.bamen == u"koudou" || f.bamen == u"itemuse";
     return mode && !f.menumode && f.nowcommand.empty() && !f.mousedown && !f.keycontrol && f.walk_charge == 0;
 }

@@ -169,6 +169,33 @@ TEST_F(Reach, NoMarkerInAScriptTheMenuOrTheItemList) {
     EXPECT_TRUE(marker().visible());
 }
 
+TEST_F(Reach, TurnedOffInTheMenuItStaysHiddenAcrossARestart) {
+    TForm1& f = startAt(1, 167, "actor_r");
+    tick();
+    ASSERT_EQ(markedSlot(), "ppl3");
+    key(tk::key::Escape);
+    digit('5');
+    ASSERT_EQ(u8(label("Select5").caption()), "　5.目印　表示しない");
+    key(tk::key::Escape);
+    ASSERT_EQ(u8(f.bamen), "koudou");
+    tick();
+    EXPECT_FALSE(marker().visible());
+    EXPECT_EQ(lookedAt(), "ppl3") << "the action still finds its target";
+    tick();
+    EXPECT_FALSE(marker().visible());
+
+    TForm1& g = start();  // the same opening script: action mode at the same spot
+    ASSERT_EQ(u8(g.bamen), "koudou");
+    tick();
+    EXPECT_FALSE(marker().visible()) << "kept in files/config.txt";
+    key(tk::key::Escape);
+    EXPECT_EQ(u8(label("Select5").caption()), "　5.目印　表示しない");
+    digit('5');
+    key(tk::key::Escape);
+    tick();
+    EXPECT_EQ(markedSlot(), "ppl3") << "on again";
+}
+
 TEST_F(Reach, ItemInHandShowsTheMarkerTheSameWay) {
     writeNamingScripts(1);
     TForm1& f = startInAction(getitems(2), 167, "actor_r");

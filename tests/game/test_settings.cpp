@@ -1,6 +1,6 @@
-// Settings in the menu: the music volume and the typing pace, cycled by their keys or
-// labels, applied at once, kept in files/config.txt across a restart; a damaged config
-// gives the defaults with one line on stderr.
+// Settings in the menu: the music volume, the typing pace and the reach marker, cycled by
+// their keys or labels, applied at once, kept in files/config.txt across a restart; a
+// damaged config gives the defaults with one line on stderr.
 #include "game/form/GameFiles.h"
 #include "tests/game/MenuFixture.h"
 
@@ -21,7 +21,8 @@ TEST_F(Settings, EachKeyOrClickCyclesItsValueAndKeepsIt) {
     openMenu();
     EXPECT_EQ(entry(3), "　3.音量　100%");
     EXPECT_EQ(entry(4), "　4.文字の速さ　ふつう");
-    EXPECT_TRUE(label("Select3").visible());
+    EXPECT_EQ(entry(5), "　5.目印　表示する");
+    EXPECT_TRUE(label("Select5").visible());
     EXPECT_EQ(f.MediaPlayer1->volumePercent(), 100);
     EXPECT_EQ(f.typingpace(), 2u);
 
@@ -34,14 +35,16 @@ TEST_F(Settings, EachKeyOrClickCyclesItsValueAndKeepsIt) {
         const char* file;
     };
     const Step steps[] = {
-        {3, false, "　3.音量　75%", 75, 2, "volume=75\ntextspeed=normal\n"},
-        {3, true, "　3.音量　50%", 50, 2, "volume=50\ntextspeed=normal\n"},
-        {3, false, "　3.音量　25%", 25, 2, "volume=25\ntextspeed=normal\n"},
-        {3, false, "　3.音量　0%", 0, 2, "volume=0\ntextspeed=normal\n"},
-        {3, false, "　3.音量　100%", 100, 2, "volume=100\ntextspeed=normal\n"},  // round again
-        {4, true, "　4.文字の速さ　はやい", 100, 6, "volume=100\ntextspeed=fast\n"},
-        {4, false, "　4.文字の速さ　すぐ", 100, 0, "volume=100\ntextspeed=instant\n"},
-        {4, false, "　4.文字の速さ　ふつう", 100, 2, "volume=100\ntextspeed=normal\n"},
+        {3, false, "　3.音量　75%", 75, 2, "volume=75\ntextspeed=normal\nreachmarker=on\n"},
+        {3, true, "　3.音量　50%", 50, 2, "volume=50\ntextspeed=normal\nreachmarker=on\n"},
+        {3, false, "　3.音量　25%", 25, 2, "volume=25\ntextspeed=normal\nreachmarker=on\n"},
+        {3, false, "　3.音量　0%", 0, 2, "volume=0\ntextspeed=normal\nreachmarker=on\n"},
+        {3, false, "　3.音量　100%", 100, 2, "volume=100\ntextspeed=normal\nreachmarker=on\n"},  // round again
+        {4, true, "　4.文字の速さ　はやい", 100, 6, "volume=100\ntextspeed=fast\nreachmarker=on\n"},
+        {4, false, "　4.文字の速さ　すぐ", 100, 0, "volume=100\ntextspeed=instant\nreachmarker=on\n"},
+        {4, false, "　4.文字の速さ　ふつう", 100, 2, "volume=100\ntextspeed=normal\nreachmarker=on\n"},
+        {5, true, "　5.目印　表示しない", 100, 2, "volume=100\ntextspeed=normal\nreachmarker=off\n"},
+        {5, false, "　5.目印　表示する", 100, 2, "volume=100\ntextspeed=normal\nreachmarker=on\n"},
     };
     for (const Step& s : steps) {
         if (s.byClick)
@@ -156,7 +159,7 @@ TEST_F(Settings, InstalledTheConfigIsThePlayers) {
     EXPECT_EQ(f.MediaPlayer1->volumePercent(), 0) << "read where the game reads its files";
     openMenu();
     digit('3');
-    EXPECT_EQ(readFile((player / "files/config.txt").string()), "volume=100\ntextspeed=normal\n");
+    EXPECT_EQ(readFile((player / "files/config.txt").string()), "volume=100\ntextspeed=normal\nreachmarker=on\n");
     EXPECT_EQ(readFile((shipped / "files/config.txt").string()), "volume=0\n");
     TForm1& again = start();
     EXPECT_EQ(again.MediaPlayer1->volumePercent(), 100);
