@@ -19,6 +19,7 @@
 #include <string>
 
 #include "midi/ListIntItems.h"
+#include "midi/LoadBudget.h"
 #include "midi/MMTimer.h"
 #include "midi/MidiDevices.h"
 #include "midi/MidiLongMsgBufItems.h"
@@ -206,6 +207,12 @@ private:
     void ReadHeader(TMidiFileStream& stm);
     void ReadTrack(TMidiFileStream& stm, int aTrack);
     void SkipStrayMessage(TMidiFileStream& stm, int aLength);
+    // Counts what a long event just read holds; refuses a song past its budget.
+    void TakeLongEvent(const TMidiEventItemLong& Item);
+    // Bytes the song's lists, events and tracks hold.
+    size_t SongBytes() const;
+    // Bytes a beat grid of Beats quarter notes takes until the load is done.
+    size_t GridBytes(int64_t Beats) const;
     // Makes the beat grid; returns the beat position at the end of a loop that
     // ends with the song, which is not yet in the event list.
     TMidiEventItemVibrant* MakeVibrants();
@@ -246,6 +253,7 @@ private:
     bool FEndFlag = false;
     bool FCompression = false;
     int64_t FSkippedBytes = 0;
+    TMidiLoadBudget FBudget;
     std::unique_ptr<TMMTimer> FTimer;
     std::atomic<int> FPlayIndex{0};
     std::atomic<int> FPlayIndexOld{0};

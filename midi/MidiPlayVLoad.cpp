@@ -10,6 +10,7 @@
 
 #include "midi/Events.h"
 #include "midi/FileStream.h"
+#include "midi/LoadBudget.h"
 #include "midi/MidiLoops.h"
 #include "midi/MidiPlayV.h"
 #include "midi/PortConfigs.h"
@@ -18,9 +19,28 @@ namespace {
 
 // Microseconds per quarter note when the song names no tempo.
 constexpr int DefaultTempo = 500000;
-// Quarter notes of beat grid a song may have beyond 16 per event; a file of a
-// few bytes must not make the grid take gigabytes.
-constexpr int64_t BeatGridAllowance = 262144;
+// Bytes malloc takes for a block of n bytes (its header, rounded to 16).
+constexpr size_t HeapBlock(size_t n)
+{
+    return (n + 8 + 15) & ~size_t{15};
+}
+
+// Bytes a long event holds outside its own object: its byte list, the text
+// made of it and the dots of a display, as the allocator hands them out.
+size_t HeldOutside(const TMidiEventItemLong& Item)
+{
+    const size_t bytes = static_cast<size_t>(Item.FList.Count());
+    size_t held = HeapBlock(bytes * sizeof(int32_t));
+    switch (Item.FMode) {
+    case emTrackName:
+    case emLyric:
+    case emMarker:
+    case emLcdStr: held += HeapBlock(2 * bytes); break;  // at most two UTF-8 bytes a byte
+    case emLcdDot: held += HeapBlock(256 * sizeof(int32_t)); break;
+    default: break;
+    }
+    return held;
+}
 
 int ClampInt(int64_t v)
 {
@@ -101,6 +121,7 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
 
         auto stm = std::make_unique<TMidiFileStream>();
         stm->LoadFromFile(FileName);
+        FBudget.Start(stm->Size());
 
         try {
             ReadHeader(*stm);
@@ -131,13 +152,7 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
         FLoopMarkers = FindLoopMarkers(*FEvents, FDeltaLast);
         // The beat position where a loop ends with the song is not yet put in
         // the list (PlaceLoopMarkers does).
-        TMidiEventItemVibrant* endBeat = nullptr;
-        try {
-            endBeat = MakeVibrants();
-        } catch (const EMidiFileError& e) {
-            ClearSong();
-            throw EMidiFileError(FileName + ": " + e.what());
-        }
+        TMidiEventItemVibrant* endBeat = MakeVibrants();
         FEvents->Sort();
         if (endBeat != nullptr)
             FEvents->InsertDelta(endBeat->FDelta, endBeat);
@@ -171,6 +186,9 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
         // The song is dropped whole; what was read is given back.
         ClearSong();
         throw EMidiFileError(FileName + ": not enough memory to load the song");
+    } catch (const EMidiLoadBudget& e) {
+        ClearSong();
+        throw EMidiFileError(FileName + ": " + e.what());
     }
 }
 
@@ -258,6 +276,8 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
                 continue;
             }
             FEndFlag = FEvents->AddStatus(stm, aTrack, index, status, static_cast<int>(tick));
+            if (status >= 0xF0)
+                TakeLongEvent(static_cast<const TMidiEventItemLong&>(*FEvents->Items(FEvents->Count() - 1)));
             if (tick > FDeltaLast)
                 FDeltaLast = static_cast<int>(tick);
             ++index;
@@ -271,6 +291,10 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
         stm.ClearLimit();
         FTrack = nullptr;
         throw;  // the whole load fails
+    } catch (const EMidiLoadBudget&) {
+        stm.ClearLimit();
+        FTrack = nullptr;
+        throw;
     } catch (const std::exception&) {
         // An error inside a track ends that track; the next one is read.
     }
@@ -302,9 +326,9 @@ TMidiEventItemVibrant* TMidiPlayV::MakeVibrants()
     // A loop that ends with the song needs a beat position at its end.
     const int64_t end = FLoopMarkers.Found && FLoopMarkers.EndTick == FDeltaLast ? int64_t{FDeltaLast} + 1 : FDeltaLast;
     const int64_t beats = (end + FDivision - 1) / FDivision;
-    if (beats > BeatGridAllowance + 16 * static_cast<int64_t>(FEvents->Count()))
-        throw EMidiFileError("the song is too long for its division (" + std::to_string(beats) +
-                             " quarter notes)");
+    if (!FBudget.Allows(SongBytes(), GridBytes(beats)))
+        throw EMidiLoadBudget("the song is too long for its division (" + std::to_string(beats) +
+                              " quarter notes)");
     FVibrants->Reserve(static_cast<int>(beats));
     if (FEvents->Count() + beats > FEvents->Capacity())
         FEvents->Reserve(static_cast<int>(FEvents->Count() + beats + FEvents->Count() / 8));
@@ -332,6 +356,35 @@ TMidiEventItemVibrant* TMidiPlayV::MakeVibrants()
         }
     }
     return endBeat;
+}
+
+void TMidiPlayV::TakeLongEvent(const TMidiEventItemLong& Item)
+{
+    FBudget.Take(HeldOutside(Item));
+    if (!FBudget.Allows(FEvents->ArenaBytes() + FEvents->SlotBytes(), 0))
+        throw EMidiLoadBudget("the song needs more memory than a file of its size may take (more than " +
+                              std::to_string(FBudget.Limit() >> 20) + " MB)");
+}
+
+size_t TMidiPlayV::SongBytes() const
+{
+    size_t bytes = FEvents->ArenaBytes() + FEvents->SlotBytes() + FVibrants->SlotBytes() + FTempos->SlotBytes() +
+                   FRhythms->SlotBytes() + FLyrics->SlotBytes() + FMarkers->SlotBytes() + FTracks->SlotBytes();
+    for (TMidiEventItemStanderd* track : *FTracks)
+        bytes += HeapBlock(sizeof(TMidiEventItemTrack)) + static_cast<TMidiEventItemTrack*>(track)->Items().SlotBytes();
+    return bytes;
+}
+
+size_t TMidiPlayV::GridBytes(int64_t Beats) const
+{
+    // Each beat position: its object, its slot in the grid and in the event
+    // list (which may grow into a new array while the old one is held), and
+    // the sort's scratch over every event of the list.
+    const size_t beats = static_cast<size_t>(Beats);
+    const size_t events = static_cast<size_t>(FEvents->Count());
+    const size_t slot = sizeof(TMidiEventItemStanderd*);
+    const size_t grown = (events + beats + events / 8) * slot;
+    return beats * (((sizeof(TMidiEventItemVibrant) + 7) & ~size_t{7}) + slot) + grown + 3 * (events + beats) * sizeof(uint64_t);
 }
 
 void TMidiPlayV::PlaceLoopMarkers()
