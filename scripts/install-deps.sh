@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils x11-apps imagemagick openbox
-  python3 python3-pil python3-mido libsmf-dev
+  python3 python3-pil python3-mido libsmf-dev libportsmf-dev libdrumstick-dev qtbase5-dev
   dpkg-dev file lintian desktop-file-utils appstream strace
 )
 

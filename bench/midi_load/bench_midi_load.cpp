@@ -1,192 +1,316 @@
-// LoadFromFile of a generated 1,000,000-event, 16-track song: events per
-// second and bytes of memory per event, side by side with libsmf and mido
-// loading the same file in the same run.
+// Loading a Standard MIDI File: LoadFromFile against FluidSynth's file
+// player parse, libportsmf, drumstick's file reader, libsmf and mido, and
+// against the floor of reading the bytes and decoding every delta and status
+// once, on a generated 1,000,000-event song, a generated 2,000,000-event song
+// with hundreds of tempo changes, and the game's own tunes.
+//
+// Each loader runs in a fresh process of its own (midi_load_once, or Python
+// for mido), several times: the fastest first load, the fastest repeat load in
+// the same process, and the smallest peak memory the first load took (resident
+// bytes over the process's baseline) count. A benchmark's time is its first
+// load; its counters give the rest:
+//   first_ms, repeat_ms   the loads in milliseconds
+//   B/event               peak bytes of the first load / events of the file
+//   first_x_ours          the loader's time / ours (above 1: ours is faster)
+//   first_x_floor         ours / the floor's (the goal is at most 3)
+// A summary table per file follows the benchmarks.
+//
+//   build/bench/midi_load/bench_midi_load [--runs=3] [--repeats=2] [--mido_runs=1]
+// --mido_runs=0 leaves mido out (it takes about 20 s a load on the big song).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "Peers.h"
+#include "ChildProcess.h"
+#include "FloorDecode.h"
+#include "Loaders.h"
 #include "SongGenerator.h"
 #include "midi/Events.h"
 #include "midi/MidiPlayV.h"
 
 namespace {
 
-constexpr int SongEvents = 1000000;
-constexpr int SongTracks = 16;
+struct TOptions {
+    int Runs = 3;                // fresh processes per loader and file
+    int Repeats = 2;             // repeat loads in each process, at least
+    double RepeatSeconds = 0.05;  // and repeat loads for this long, at least
+    int MidoRuns = 1;            // mido's processes; 0: no mido
+    int MidoRepeats = 1;
+};
+
+TOptions Options;
 
 struct TSongFile {
-    TGeneratedSong Song;
+    std::string Name;
     std::string Path;
-    std::string TinyPath;  // loaded between runs to drop the big song untimed
+    TFloorCount Floor;  // events and length, as the floor decodes them
+    std::unique_ptr<TGeneratedSong> Song;  // generated songs: their tempo map
+    bool Temporary = false;
+};
 
-    TSongFile()
+// Where the files' figures are kept, for the ratios and the summary.
+struct TFigures {
+    double First = 0;   // seconds
+    double Repeat = 0;  // seconds
+    long Peak = 0;      // bytes
+    long Events = -1;
+    long TotalTicks = -1;
+};
+
+std::map<std::string, std::map<std::string, TFigures>> Measured;  // file, loader
+
+class TSongFiles {
+public:
+    TSongFiles()
     {
-        Song = GenerateSong(SongEvents, SongTracks);
-        const auto dir = std::filesystem::temp_directory_path();
-        Path = (dir / ("qm_bench_song_" + std::to_string(::getpid()) + ".mid")).string();
-        TinyPath = (dir / ("qm_bench_tiny_" + std::to_string(::getpid()) + ".mid")).string();
-        std::ofstream(Path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(Song.Bytes.data()), static_cast<std::streamsize>(Song.Bytes.size()));
-        const TGeneratedSong tiny = GenerateSong(4, 1);
-        std::ofstream(TinyPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(tiny.Bytes.data()), static_cast<std::streamsize>(tiny.Bytes.size()));
+        Generate("gen1M-16trk", GenerateSong(1000000, 16));
+        // A conductor track with 670 tempo changes and 16 tracks of notes.
+        Generate("gen2M-17trk", GenerateConductedSong(2000000, 17, 670));
+        std::vector<std::filesystem::path> tunes;
+        for (const auto& entry : std::filesystem::directory_iterator(QM_TUNES_DIR))
+            if (entry.path().extension() == ".mid")
+                tunes.push_back(entry.path());
+        std::sort(tunes.begin(), tunes.end());
+        for (const auto& tune : tunes)
+            Add(tune.stem().string(), tune.string());
     }
-    ~TSongFile()
+    ~TSongFiles()
     {
-        std::filesystem::remove(Path);
-        std::filesystem::remove(TinyPath);
+        for (const auto& f : Files)
+            if (f->Temporary)
+                std::filesystem::remove(f->Path);
+    }
+
+    std::vector<std::unique_ptr<TSongFile>> Files;
+
+private:
+    TSongFile& Add(const std::string& Name, const std::string& Path)
+    {
+        auto f = std::make_unique<TSongFile>();
+        f->Name = Name;
+        f->Path = Path;
+        f->Floor = FloorDecode(Path);
+        Files.push_back(std::move(f));
+        return *Files.back();
+    }
+    void Generate(const std::string& Name, TGeneratedSong Song)
+    {
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("qm_bench_" + Name + "_" + std::to_string(::getpid()) + ".mid"))
+                                     .string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(Song.Bytes.data()), static_cast<std::streamsize>(Song.Bytes.size()));
+        TSongFile& f = Add(Name, path);
+        f.Temporary = true;
+        f.Song = std::make_unique<TGeneratedSong>(std::move(Song));
     }
 };
 
-TSongFile& File()
+TSongFiles& Songs()
 {
-    static TSongFile file;
-    return file;
+    static TSongFiles songs;
+    return songs;
 }
 
-std::unique_ptr<TMidiPlayV> NewPlayer()
+std::vector<std::string> LoaderCommand(const std::string& Loader, const TSongFile& File)
 {
+    const bool mido = Loader == "mido";
+    const std::string repeats = std::to_string(mido ? Options.MidoRepeats : Options.Repeats);
+    const std::string seconds = std::to_string(Options.RepeatSeconds);
+    if (mido)
+        return {QM_MIDO_PYTHON, QM_MIDO_SCRIPT, File.Path, repeats, seconds};
+    return {QM_LOAD_ONCE, Loader, File.Path, repeats, seconds};
+}
+
+// The loader run Runs times, each in a fresh process; the best of each figure.
+bool Measure(const std::string& Loader, const TSongFile& File, int Runs, TFigures& Best, std::string& Error)
+{
+    for (int run = 0; run < Runs; ++run) {
+        const TChildResult child = RunChild(LoaderCommand(Loader, File));
+        TFigures f;
+        std::istringstream line(child.Output);
+        if (!child.Ok || !(line >> f.First >> f.Peak >> f.Events >> f.TotalTicks >> f.Repeat)) {
+            Error = Loader + " cannot load " + File.Name;
+            return false;
+        }
+        if (run == 0) {
+            Best = f;
+            continue;
+        }
+        Best.First = std::min(Best.First, f.First);
+        Best.Repeat = std::min(Best.Repeat, f.Repeat);
+        Best.Peak = std::min(Best.Peak, f.Peak);
+    }
+    return true;
+}
+
+// What the loader reports of the file must agree with the floor's decoding.
+std::string Disagreement(const std::string& Loader, const TSongFile& File, const TFigures& f)
+{
+    if (f.TotalTicks >= 0 && f.TotalTicks != File.Floor.TotalTicks)
+        return Loader + " reports " + std::to_string(f.TotalTicks) + " ticks, the file has " +
+               std::to_string(File.Floor.TotalTicks);
+    if (f.Events >= 0 && f.Events != File.Floor.Events)
+        return Loader + " reads " + std::to_string(f.Events) + " events, the file has " +
+               std::to_string(File.Floor.Events);
+    return {};
+}
+
+void BM_Load(benchmark::State& state, const TSongFile* File, const std::string& Loader)
+{
+    const int runs = Loader == "mido" ? Options.MidoRuns : Options.Runs;
+    TFigures f;
+    for (auto _ : state) {
+        std::string error;
+        if (!Measure(Loader, *File, runs, f, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(f.First);
+    }
+    if (const std::string wrong = Disagreement(Loader, *File, f); !wrong.empty()) {
+        state.SkipWithError(wrong.c_str());
+        return;
+    }
+    Measured[File->Name][Loader] = f;
+    state.counters["first_ms"] = f.First * 1e3;
+    state.counters["repeat_ms"] = f.Repeat * 1e3;
+    state.counters["B/event"] = static_cast<double>(f.Peak) / static_cast<double>(File->Floor.Events);
+    const auto& figures = Measured[File->Name];
+    const auto ours = figures.find("LoadFromFile");
+    const auto floor = figures.find("floor");
+    if (Loader == "LoadFromFile" && floor != figures.end()) {
+        state.counters["first_x_floor"] = f.First / floor->second.First;
+        state.counters["repeat_x_floor"] = f.Repeat / floor->second.Repeat;
+    } else if (Loader != "floor" && Loader != "LoadFromFile" && ours != figures.end()) {
+        state.counters["first_x_ours"] = f.First / ours->second.First;
+        state.counters["repeat_x_ours"] = f.Repeat / ours->second.Repeat;
+    }
+}
+
+// Every event's time against exact 64-bit microsecond arithmetic over the
+// song's tempo map: exact to the millisecond means within half of one.
+void BM_TimesExact(benchmark::State& state, const TSongFile* File)
+{
+    const TGeneratedSong& song = *File->Song;
+    // Tick-microseconds (ticks x microseconds per quarter) at each tempo event.
+    std::vector<int64_t> at(song.Tempos.size());
+    for (size_t i = 1; i < song.Tempos.size(); ++i)
+        at[i] = at[i - 1] + int64_t{song.Tempos[i].Tick - song.Tempos[i - 1].Tick} * song.Tempos[i - 1].MicrosecondsPerQuarter;
+    auto exact = [&](int64_t tick) {  // tick-microseconds
+        auto it = std::upper_bound(song.Tempos.begin(), song.Tempos.end(), tick,
+                                   [](int64_t t, const TGeneratedTempo& e) { return t < e.Tick; });
+        if (it == song.Tempos.begin())
+            return tick * 500000;
+        const size_t i = static_cast<size_t>(it - song.Tempos.begin()) - 1;
+        return at[i] + (tick - song.Tempos[i].Tick) * song.Tempos[i].MicrosecondsPerQuarter;
+    };
     TMidiPlayVSetup setup;
     setup.Backends = {};
-    return std::make_unique<TMidiPlayV>(setup);
-}
+    TMidiPlayV midi(setup);
+    for (auto _ : state)
+        midi.LoadFromFile(File->Path);
 
-size_t HeapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-void BM_Quillmarsh_LoadFromFile(benchmark::State& state)
-{
-    auto midi = NewPlayer();
-    for (auto _ : state) {
-        state.PauseTiming();
-        midi->LoadFromFile(File().TinyPath);
-        state.ResumeTiming();
-        midi->LoadFromFile(File().Path);
+    const int64_t unit = int64_t{song.Division} * 1000;  // tick-microseconds in a millisecond
+    int64_t worst = 0;
+    long off = 0;
+    for (TMidiEventItemStanderd* e : midi.Events()) {
+        const int64_t error = std::llabs(int64_t{e->Ms()} * unit - exact(e->Delta()));
+        worst = std::max(worst, error);
+        if (2 * error > unit)
+            ++off;
     }
-    state.counters["events/s"] = benchmark::Counter(File().Song.Events, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["tempo_changes"] = static_cast<double>(song.Tempos.size());
+    state.counters["events"] = midi.Events().Count();
+    state.counters["max_err_ms"] = static_cast<double>(worst) / static_cast<double>(unit);
+    if (off > 0)
+        state.SkipWithError((std::to_string(off) + " events more than half a millisecond from exact").c_str());
 }
 
-void BM_libsmf_smf_load(benchmark::State& state)
+void RegisterBenchmarks()
 {
-    long events = 0;
-    for (auto _ : state) {
-        void* smf = SmfLoad(File().Path);
-        state.PauseTiming();
-        if (smf == nullptr) {
-            state.SkipWithError("libsmf cannot load the song");
-            break;
-        }
-        events = SmfEventCount(smf);
-        SmfFree(smf);
-        state.ResumeTiming();
+    std::vector<std::string> loaders = NativeLoaderNames();
+    if (Options.MidoRuns > 0)
+        loaders.push_back("mido");
+    for (const auto& file : Songs().Files) {
+        for (const std::string& loader : loaders)
+            benchmark::RegisterBenchmark(("load/" + file->Name + "/" + loader).c_str(), BM_Load, file.get(), loader)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1);
+        if (file->Song)
+            benchmark::RegisterBenchmark(("times_exact/" + file->Name).c_str(), BM_TimesExact, file.get())
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
     }
-    state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-double midoLoadSeconds = 0;  // mido.MidiFile alone, mean of the timed runs
-
-void BM_mido_MidiFile_subprocess(benchmark::State& state)
+void PrintSummary()
 {
-    double load = 0;
-    long events = 0;
-    for (auto _ : state) {
-        const TMidoRun run = MidoLoad(File().Path, false);
-        if (!run.Ok) {
-            state.SkipWithError("mido cannot load the song (is python3-mido installed?)");
-            break;
-        }
-        load += run.LoadSeconds;
-        events = run.Events;
-    }
-    state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["load_only_ms"] = benchmark::Counter(load * 1000, benchmark::Counter::kAvgIterations);
-    if (state.iterations() > 0)
-        midoLoadSeconds = load / static_cast<double>(state.iterations());
-}
-
-BENCHMARK(BM_Quillmarsh_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_libsmf_smf_load)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_mido_MidiFile_subprocess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-// Keeps the mean real time of each benchmark for the summary.
-class TSummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                Seconds[r.benchmark_name()] = r.GetAdjustedRealTime() / 1000.0;  // reported in ms
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Seconds;
-};
-
-struct TMemory {
-    double BytesPerEvent = 0;         // everything the loaded song holds / events of the file
-    double BytesPerChannelEvent = 0;  // a channel message's own block plus the list slots that refer to it
-    double BytesPerEventWithGrid = 0; // everything / (events of the file + generated beat positions)
-};
-
-TMemory MeasureQuillmarsh()
-{
-    TMemory m;
-    auto midi = NewPlayer();
-    midi->LoadFromFile(File().TinyPath);
-    malloc_trim(0);
-    const size_t before = HeapInUse();
-    midi->LoadFromFile(File().Path);
-    const size_t after = HeapInUse();
-    const double held = static_cast<double>(after - before);
-    m.BytesPerEvent = held / File().Song.Events;
-    m.BytesPerEventWithGrid = held / midi->Events().Count();
-
-    // A channel message: its block in the song's arena and one slot in the
-    // song's list and one in its track's.
-    double blocks = 0;
-    long count = 0;
-    for (TMidiEventItemStanderd* e : midi->Events()) {
-        if (dynamic_cast<TMidiEventItemShort*>(e) == nullptr)
+    std::printf("\nSummary: each loader in a fresh process, best of %d (mido: %d); ratios to LoadFromFile measured in this run\n",
+                Options.Runs, Options.MidoRuns);
+    for (const auto& file : Songs().Files) {
+        const auto figures = Measured.find(file->Name);
+        if (figures == Measured.end())
             continue;
-        size_t size = sizeof(TMidiEventItemShort);
-        if (dynamic_cast<TMidiEventItemCtrlChange*>(e) != nullptr)
-            size = sizeof(TMidiEventItemCtrlChange);
-        else if (dynamic_cast<TMidiEventItemProgramChange*>(e) != nullptr)
-            size = sizeof(TMidiEventItemProgramChange);
-        else if (dynamic_cast<TMidiEventItemPitchBend*>(e) != nullptr)
-            size = sizeof(TMidiEventItemPitchBend);
-        blocks += static_cast<double>((size + 7) & ~size_t{7});
-        ++count;
+        std::printf("\n%s: %ld events, %ju bytes\n", file->Name.c_str(), file->Floor.Events,
+                    static_cast<uintmax_t>(std::filesystem::file_size(file->Path)));
+        std::printf("| %-12s | %12s | %12s | %8s | %10s | %10s |\n", "loader", "first ms", "repeat ms", "B/event",
+                    "first/ours", "repeat/ours");
+        std::printf("|--------------|-------------:|-------------:|---------:|-----------:|-----------:|\n");
+        const auto ours = figures->second.find("LoadFromFile");
+        std::vector<std::string> order = NativeLoaderNames();
+        order.push_back("mido");
+        for (const std::string& loader : order) {
+            const auto it = figures->second.find(loader);
+            if (it == figures->second.end())
+                continue;
+            const TFigures& f = it->second;
+            char first[32] = "";
+            char repeat[32] = "";
+            if (ours != figures->second.end()) {
+                std::snprintf(first, sizeof first, "%.2f", f.First / ours->second.First);
+                std::snprintf(repeat, sizeof repeat, "%.2f", f.Repeat / ours->second.Repeat);
+            }
+            std::printf("| %-12s | %12.3f | %12.3f | %8.1f | %10s | %10s |\n", loader.c_str(), f.First * 1e3,
+                        f.Repeat * 1e3, static_cast<double>(f.Peak) / static_cast<double>(file->Floor.Events), first,
+                        repeat);
+        }
     }
-    double trackSlots = 0;
-    for (int t = 0; t < midi->Tracks().Count(); ++t)
-        trackSlots += static_cast<double>(midi->Tracks()[t]->Items().SlotBytes());
-    const double listSlot = static_cast<double>(midi->Events().SlotBytes()) / midi->Events().Count();
-    m.BytesPerChannelEvent = blocks / count + listSlot + trackSlots / count;
-    return m;
+    std::printf("\nfirst/ours, repeat/ours: the loader's time over LoadFromFile's (above 1: ours is faster);\n"
+                "LoadFromFile over the floor is 1 / the floor's figure.\n");
 }
 
-double MeasureSmfBytesPerEvent()
+// Takes --runs=N, --repeats=N and --mido_runs=N out of the arguments.
+void TakeOptions(int& argc, char** argv)
 {
-    malloc_trim(0);
-    const size_t before = HeapInUse();
-    void* smf = SmfLoad(File().Path);
-    if (smf == nullptr)
-        return 0;
-    const size_t after = HeapInUse();
-    const long events = SmfEventCount(smf);
-    SmfFree(smf);
-    return static_cast<double>(after - before) / static_cast<double>(events);
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto number = [&a](const char* name, int& value) {
+            const std::string prefix = std::string("--") + name + "=";
+            if (a.rfind(prefix, 0) != 0)
+                return false;
+            value = std::max(0, std::atoi(a.c_str() + prefix.size()));
+            return true;
+        };
+        if (!number("runs", Options.Runs) && !number("repeats", Options.Repeats) &&
+            !number("mido_runs", Options.MidoRuns))
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    Options.Runs = std::max(1, Options.Runs);
 }
 
 }  // namespace
@@ -194,40 +318,12 @@ double MeasureSmfBytesPerEvent()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    TakeOptions(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    std::printf("Song: %d events (%d channel messages), %d tracks, %zu bytes\n", File().Song.Events,
-                File().Song.ChannelEvents, SongTracks, File().Song.Bytes.size());
-
-    TSummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    const TMemory ours = MeasureQuillmarsh();
-    const double smfBytes = MeasureSmfBytesPerEvent();
-    const TMidoRun mido = MidoLoad(File().Path, true);
-
-    const double events = File().Song.Events;
-    auto rate = [&](const char* name) {
-        const auto it = reporter.Seconds.find(name);
-        return it == reporter.Seconds.end() || it->second <= 0 ? 0.0 : events / it->second;
-    };
-    const double oursRate = rate("BM_Quillmarsh_LoadFromFile/min_time:2.000/real_time");
-    const double smfRate = rate("BM_libsmf_smf_load/min_time:2.000/real_time");
-    const double midoRate = rate("BM_mido_MidiFile_subprocess/iterations:2/real_time");
-
-    std::printf("\nSummary (same file, same run)\n");
-    std::printf("  %-34s %14s %16s\n", "", "events/s", "bytes/event");
-    std::printf("  %-34s %14.0f %16.1f\n", "Quillmarsh LoadFromFile", oursRate, ours.BytesPerEvent);
-    std::printf("  %-34s %14.0f %16.1f\n", "libsmf smf_load", smfRate, smfBytes);
-    std::printf("  %-34s %14.0f %16.1f\n", "mido MidiFile (subprocess)", midoRate,
-                mido.Ok && mido.Events > 0 ? static_cast<double>(mido.HeldBytes) / mido.Events : 0.0);
-    if (midoLoadSeconds > 0)
-        std::printf("  %-34s %14.0f\n", "mido MidiFile (load only)", events / midoLoadSeconds);
-    std::printf("  speed ratio Quillmarsh / libsmf: %.2f\n", smfRate > 0 ? oursRate / smfRate : 0.0);
-    std::printf("  speed ratio Quillmarsh / mido:   %.2f\n", midoRate > 0 ? oursRate / midoRate : 0.0);
-    std::printf("  Quillmarsh bytes per channel event (own block + list slots): %.1f (goal under 100)\n",
-                ours.BytesPerChannelEvent);
-    std::printf("  Quillmarsh bytes per event, beat grid counted as events:     %.1f\n", ours.BytesPerEventWithGrid);
+    RegisterBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    PrintSummary();
     benchmark::Shutdown();
     return 0;
 }
