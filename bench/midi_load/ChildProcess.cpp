@@ -1,9 +1,11 @@
 #include "ChildProcess.h"
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 TChildResult RunChild(const std::vector<std::string>& Argv)
 {
@@ -22,6 +24,7 @@ TChildResult RunChild(const std::vector<std::string>& Argv)
         return result;
     }
     if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // a benchmark stopped midway leaves no loader behind
         ::dup2(out[1], STDOUT_FILENO);
         ::close(out[0]);
         ::close(out[1]);
