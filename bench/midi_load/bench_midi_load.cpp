@@ -16,12 +16,11 @@
 // A summary table per file follows the benchmarks.
 //
 //   build/bench/midi_load/bench_midi_load [--runs=3] [--repeats=2] [--mido_runs=1]
-// --mido_runs=0 leaves mido out (it takes about 20 s a load on the big song).
+// --mido_runs=0 leaves mido out (it takes 20 to 30 s a load on the big song).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,10 +41,10 @@
 namespace {
 
 struct TOptions {
-    int Runs = 3;                // fresh processes per loader and file
-    int Repeats = 2;             // repeat loads in each process, at least
+    int Runs = 3;                 // fresh processes per loader and file
+    int Repeats = 2;              // repeat loads in each process, at least
     double RepeatSeconds = 0.05;  // and repeat loads for this long, at least
-    int MidoRuns = 1;            // mido's processes; 0: no mido
+    int MidoRuns = 1;             // mido's processes; 0: no mido
     int MidoRepeats = 1;
 };
 
