@@ -9,7 +9,8 @@
 // the same process, and the smallest peak memory the first load took (resident
 // bytes over the process's baseline) count. A benchmark's time is its first
 // load; its counters give the rest:
-//   first_ms, repeat_ms   the loads in milliseconds
+//   first_ms, repeat_ms   the loads in milliseconds (first_cpu_ms, repeat_cpu_ms:
+//                         the processor time they took, which a busy machine inflates less)
 //   B/event               peak bytes of the first load / events of the file
 //   first_x_ours          the loader's time / ours (above 1: ours is faster)
 //   first_x_floor         ours / the floor's (the goal is at most 3)
@@ -60,8 +61,10 @@ struct TSongFile {
 
 // Where the files' figures are kept, for the ratios and the summary.
 struct TFigures {
-    double First = 0;   // seconds
-    double Repeat = 0;  // seconds
+    double First = 0;      // seconds
+    double Repeat = 0;     // seconds
+    double FirstCpu = 0;   // processor seconds
+    double RepeatCpu = 0;  // processor seconds
     long Peak = 0;      // bytes
     long Events = -1;
     long TotalTicks = -1;
@@ -139,7 +142,8 @@ bool Measure(const std::string& Loader, const TSongFile& File, int Runs, TFigure
         const TChildResult child = RunChild(LoaderCommand(Loader, File));
         TFigures f;
         std::istringstream line(child.Output);
-        if (!child.Ok || !(line >> f.First >> f.Peak >> f.Events >> f.TotalTicks >> f.Repeat)) {
+        if (!child.Ok ||
+            !(line >> f.First >> f.Peak >> f.Events >> f.TotalTicks >> f.Repeat >> f.FirstCpu >> f.RepeatCpu)) {
             Error = Loader + " cannot load " + File.Name;
             return false;
         }
@@ -149,6 +153,8 @@ bool Measure(const std::string& Loader, const TSongFile& File, int Runs, TFigure
         }
         Best.First = std::min(Best.First, f.First);
         Best.Repeat = std::min(Best.Repeat, f.Repeat);
+        Best.FirstCpu = std::min(Best.FirstCpu, f.FirstCpu);
+        Best.RepeatCpu = std::min(Best.RepeatCpu, f.RepeatCpu);
         Best.Peak = std::min(Best.Peak, f.Peak);
     }
     return true;
@@ -185,6 +191,8 @@ void BM_Load(benchmark::State& state, const TSongFile* File, const std::string& 
     Measured[File->Name][Loader] = f;
     state.counters["first_ms"] = f.First * 1e3;
     state.counters["repeat_ms"] = f.Repeat * 1e3;
+    state.counters["first_cpu_ms"] = f.FirstCpu * 1e3;
+    state.counters["repeat_cpu_ms"] = f.RepeatCpu * 1e3;
     state.counters["B/event"] = static_cast<double>(f.Peak) / static_cast<double>(File->Floor.Events);
     const auto& figures = Measured[File->Name];
     const auto ours = figures.find("LoadFromFile");
@@ -265,9 +273,9 @@ void PrintSummary()
             continue;
         std::printf("\n%s: %ld events, %ju bytes\n", file->Name.c_str(), file->Floor.Events,
                     static_cast<uintmax_t>(std::filesystem::file_size(file->Path)));
-        std::printf("| %-12s | %12s | %12s | %8s | %10s | %10s |\n", "loader", "first ms", "repeat ms", "B/event",
-                    "first/ours", "repeat/ours");
-        std::printf("|--------------|-------------:|-------------:|---------:|-----------:|-----------:|\n");
+        std::printf("| %-12s | %10s | %10s | %10s | %10s | %8s | %10s | %11s |\n", "loader", "first ms", "(cpu)",
+                    "repeat ms", "(cpu)", "B/event", "first/ours", "repeat/ours");
+        std::printf("|--------------|-----------:|-----------:|-----------:|-----------:|---------:|-----------:|------------:|\n");
         const auto ours = figures->second.find("LoadFromFile");
         std::vector<std::string> order = NativeLoaderNames();
         order.push_back("mido");
@@ -282,12 +290,12 @@ void PrintSummary()
                 std::snprintf(first, sizeof first, "%.2f", f.First / ours->second.First);
                 std::snprintf(repeat, sizeof repeat, "%.2f", f.Repeat / ours->second.Repeat);
             }
-            std::printf("| %-12s | %12.3f | %12.3f | %8.1f | %10s | %10s |\n", loader.c_str(), f.First * 1e3,
-                        f.Repeat * 1e3, static_cast<double>(f.Peak) / static_cast<double>(file->Floor.Events), first,
-                        repeat);
+            std::printf("| %-12s | %10.3f | %10.3f | %10.3f | %10.3f | %8.1f | %10s | %11s |\n", loader.c_str(),
+                        f.First * 1e3, f.FirstCpu * 1e3, f.Repeat * 1e3, f.RepeatCpu * 1e3,
+                        static_cast<double>(f.Peak) / static_cast<double>(file->Floor.Events), first, repeat);
         }
     }
-    std::printf("\nfirst/ours, repeat/ours: the loader's time over LoadFromFile's (above 1: ours is faster);\n"
+    std::printf("\nfirst/ours, repeat/ours: the loader's wall-clock time over LoadFromFile's (above 1: ours is faster);\n"
                 "LoadFromFile over the floor is 1 / the floor's figure.\n");
 }
 

@@ -2,7 +2,12 @@
 // and the peak memory it takes), then repeat loads in the same process.
 //   midi_load_once LOADER FILE REPEATS SECONDS
 // repeats the load at least REPEATS times and for at least SECONDS, and prints
-//   <first s> <peak bytes> <events> <total ticks> <fastest repeat s>
+//   <first s> <peak bytes> <events> <total ticks> <fastest repeat s> <first cpu s> <least repeat cpu s>
+// (wall-clock seconds, and the processor time the process spent, which a busy
+// machine inflates less).
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +23,25 @@ constexpr int MaxRepeats = 10000;
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point Start)
-{
-    return std::chrono::duration<double>(Clock::now() - Start).count();
-}
+// The time of one load on the wall clock and on the process's processor clock.
+class TStopwatch {
+public:
+    TStopwatch() : FWall(Clock::now()), FCpu(CpuSeconds()) {}
+    double Wall() const { return std::chrono::duration<double>(Clock::now() - FWall).count(); }
+    double Cpu() const { return CpuSeconds() - FCpu; }
+
+private:
+    static double CpuSeconds()
+    {
+        struct rusage u {};
+        ::getrusage(RUSAGE_SELF, &u);
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    }
+
+    Clock::time_point FWall;
+    double FCpu;
+};
 
 }  // namespace
 
@@ -42,23 +62,27 @@ int main(int argc, char** argv)
         }
         loader->Prepare(path);
         const TPeakMemory memory;
-        const Clock::time_point start = Clock::now();
+        const TStopwatch start;
         const TLoadResult result = loader->Load(path);
-        const double first = SecondsSince(start);
+        const double first = start.Wall();
+        const double firstCpu = start.Cpu();
         const long peak = memory.GrowthBytes();
 
         double fastest = 0;
+        double fastestCpu = 0;
         double spent = 0;
         for (int i = 0; i < MaxRepeats && (i < repeats || spent < seconds); ++i) {
             loader->Prepare(path);
-            const Clock::time_point again = Clock::now();
+            const TStopwatch again;
             loader->Load(path);
-            const double s = SecondsSince(again);
+            const double s = again.Wall();
+            const double cpu = again.Cpu();
             spent += s;
-            if (i == 0 || s < fastest)
-                fastest = s;
+            fastest = i == 0 ? s : std::min(fastest, s);
+            fastestCpu = i == 0 ? cpu : std::min(fastestCpu, cpu);
         }
-        std::printf("%.9f %ld %ld %ld %.9f\n", first, peak, result.Events, result.TotalTicks, fastest);
+        std::printf("%.9f %ld %ld %ld %.9f %.9f %.9f\n", first, peak, result.Events, result.TotalTicks, fastest, firstCpu,
+                    fastestCpu);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", argv[1], e.what());

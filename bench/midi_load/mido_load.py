@@ -3,9 +3,10 @@
    mido_load.py FILE REPEATS SECONDS
 loads FILE once (its time and the peak memory it takes), then again at least
 REPEATS times and for at least SECONDS, and prints
-   <first s> <peak bytes> <events> <total ticks> <fastest repeat s>"""
+   <first s> <peak bytes> <events> <total ticks> <fastest repeat s> <first cpu s> <least repeat cpu s>"""
 import gc
 import re
+import resource
 import sys
 import time
 
@@ -17,10 +18,15 @@ def status_bytes(field):
         return int(re.search(field + r":\s+(\d+)", f.read()).group(1)) * 1024
 
 
+def cpu_seconds():
+    u = resource.getrusage(resource.RUSAGE_SELF)
+    return u.ru_utime + u.ru_stime
+
+
 def load(path):
-    start = time.perf_counter()
+    start, cpu = time.perf_counter(), cpu_seconds()
     song = mido.MidiFile(path)
-    return song, time.perf_counter() - start
+    return song, time.perf_counter() - start, cpu_seconds() - cpu
 
 
 def main():
@@ -29,20 +35,21 @@ def main():
     with open("/proc/self/clear_refs", "w") as f:
         f.write("5")  # the peak resident size back to the present one
     baseline = status_bytes("VmRSS")
-    song, first = load(path)
+    song, first, first_cpu = load(path)
     peak = status_bytes("VmHWM") - baseline
     events = sum(len(track) for track in song.tracks)
     ticks = max(sum(m.time for m in track) for track in song.tracks)
 
-    fastest, spent, i = None, 0.0, 0
+    fastest, fastest_cpu, spent, i = 0.0, 0.0, 0.0, 0
     while i < 10000 and (i < repeats or spent < seconds):
         song = None
         gc.collect()
-        song, s = load(path)
+        song, s, cpu = load(path)
         spent += s
-        fastest = s if fastest is None else min(fastest, s)
+        fastest = s if i == 0 else min(fastest, s)
+        fastest_cpu = cpu if i == 0 else min(fastest_cpu, cpu)
         i += 1
-    print(f"{first:.9f} {peak} {events} {ticks} {fastest or 0:.9f}")
+    print(f"{first:.9f} {peak} {events} {ticks} {fastest:.9f} {first_cpu:.9f} {fastest_cpu:.9f}")
 
 
 main()
