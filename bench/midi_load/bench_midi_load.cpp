@@ -16,8 +16,9 @@
 //   first_x_floor         ours / the floor's (the goal is at most 3)
 // A summary table per file follows the benchmarks.
 //
-//   build/bench/midi_load/bench_midi_load [--runs=3] [--repeats=2] [--mido_runs=1]
-// --mido_runs=0 leaves mido out (it takes 20 to 30 s a load on the big song).
+//   build/bench/midi_load/bench_midi_load [--runs=3] [--repeats=2] [--mido_runs=1] [--keep_freed]
+// --mido_runs=0 leaves mido out (it takes 20 to 30 s a load on the big song);
+// --keep_freed has every loader's process keep the memory it frees mapped.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -47,6 +48,10 @@ struct TOptions {
     double RepeatSeconds = 0.05;  // and repeat loads for this long, at least
     int MidoRuns = 1;             // mido's processes; 0: no mido
     int MidoRepeats = 1;
+    // glibc keeps the memory a load frees for the next one instead of giving
+    // it back (no trimming, no mapping of its own below 32 MB): a repeat load
+    // then touches no fresh pages.
+    bool KeepFreed = false;
 };
 
 TOptions Options;
@@ -265,8 +270,8 @@ void RegisterBenchmarks()
 
 void PrintSummary()
 {
-    std::printf("\nSummary: each loader in a fresh process, best of %d (mido: %d); ratios to LoadFromFile measured in this run\n",
-                Options.Runs, Options.MidoRuns);
+    std::printf("\nSummary: each loader in a fresh process, best of %d (mido: %d)%s; ratios to LoadFromFile measured in this run\n",
+                Options.Runs, Options.MidoRuns, Options.KeepFreed ? ", freed memory kept mapped" : "");
     for (const auto& file : Songs().Files) {
         const auto figures = Measured.find(file->Name);
         if (figures == Measured.end())
@@ -299,7 +304,7 @@ void PrintSummary()
                 "LoadFromFile over the floor is 1 / the floor's figure.\n");
 }
 
-// Takes --runs=N, --repeats=N and --mido_runs=N out of the arguments.
+// Takes --runs=N, --repeats=N, --mido_runs=N and --keep_freed out of the arguments.
 void TakeOptions(int& argc, char** argv)
 {
     int kept = 1;
@@ -312,8 +317,10 @@ void TakeOptions(int& argc, char** argv)
             value = std::max(0, std::atoi(a.c_str() + prefix.size()));
             return true;
         };
-        if (!number("runs", Options.Runs) && !number("repeats", Options.Repeats) &&
-            !number("mido_runs", Options.MidoRuns))
+        if (a == "--keep_freed")
+            Options.KeepFreed = true;
+        else if (!number("runs", Options.Runs) && !number("repeats", Options.Repeats) &&
+                 !number("mido_runs", Options.MidoRuns))
             argv[kept++] = argv[i];
     }
     argc = kept;
@@ -328,6 +335,8 @@ int main(int argc, char** argv)
     TakeOptions(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    if (Options.KeepFreed)
+        ::setenv("GLIBC_TUNABLES", "glibc.malloc.trim_threshold=4294967295:glibc.malloc.mmap_threshold=33554432", 1);
     RegisterBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     PrintSummary();
