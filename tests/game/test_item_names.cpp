@@ -16,11 +16,11 @@ protected:
 TEST_F(ItemNames, BuiltInTableNamesThePipe) {
     TForm1& f = startInAction("getitem1.");
     key('I');
-    EXPECT_EQ(listEntry(1), "　1.パイプ");
+    EXPECT_EQ(listEntry(1), "　1.鉄パイプ");
     clickOn(label("Select1"));
     EXPECT_EQ(f.equipitem, 1);
-    EXPECT_EQ(meswin().rfind("パイプを使う。\r\n\r\n　パイプ…", 0), 0u) << meswin();
-    EXPECT_GT(meswin().size(), std::string("パイプを使う。\r\n\r\n　パイプ…").size()) << "the description follows";
+    EXPECT_EQ(meswin().rfind("鉄パイプを使う。\r\n\r\n　鉄パイプ…", 0), 0u) << meswin();
+    EXPECT_GT(meswin().size(), std::string("鉄パイプを使う。\r\n\r\n　鉄パイプ…").size()) << "the description follows";
     EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors().front());
 }
 
