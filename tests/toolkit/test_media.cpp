@@ -114,6 +114,7 @@ TEST_F(MediaTest, LoopsAreSeamlessAndMarkersLoopTheBodyAfterTheIntro) {
         Track track;
         int loopStart, loopEnd;
         std::vector<std::pair<int, Times>> onsets;  // key, its note-on times over 4 s
+        int division = 500;
     };
     const Case cases[] = {
         {"no markers: the whole tune", Track().on(0, 60).off(400, 60).end(1000), 0, 1000,
@@ -131,11 +132,26 @@ TEST_F(MediaTest, LoopsAreSeamlessAndMarkersLoopTheBodyAfterTheIntro) {
         {"notes on the loop end are not sent (and cut) before the wrap",
          Track().on(0, 60).off(999, 60).on(1000, 61).end(1000), 0, 1000,
          {{60, {1, 1001, 2001, 3001}}, {61, {}}}},
+        {"controllers 116 and 117",
+         Track().on(0, 60).off(500, 60).at(1000, {0xB0, 116, 0}).on(1000, 62).off(1500, 62)
+             .at(2000, {0xB0, 117, 0}).on(2000, 64).off(2100, 64).end(2500),
+         1000, 2000,
+         {{60, {1}}, {62, {1001, 2001, 3001}}, {64, {}}}},
+        {"markers in another letter case",
+         Track().on(0, 60).off(500, 60).marker(1000, "loopstart").on(1000, 62).off(1500, 62)
+             .marker(2000, "LOOPEND").on(2000, 64).off(2100, 64).end(2500),
+         1000, 2000,
+         {{60, {1}}, {62, {1001, 2001, 3001}}, {64, {}}}},
+        // A tick is a tenth of a millisecond: the last note before the end falls in the
+        // same millisecond as the end, and still belongs to this time round.
+        {"a note one tick before the loop end plays every time round",
+         Track().on(0, 60).off(4000, 60).on(9999, 61).off(9999, 61).marker(10000, "loopEnd").end(10000), 0, 1000,
+         {{60, {1, 1001, 2001, 3001}}, {61, {1001, 2001, 3001}}}, 5000},
     };
     for (const Case& c : cases) {
         recorder->ClearRecords();
         notices = 0;
-        auto& mp = player(smf(c.track));
+        auto& mp = player(smf(c.track, c.division));
         loopOnNotice(mp);
         EXPECT_EQ(mp.loopStartMs(), c.loopStart) << c.what;
         EXPECT_EQ(mp.loopEndMs(), c.loopEnd) << c.what;

@@ -1,44 +1,27 @@
 // Seamless loops for the background music, and the loop points a tune carries.
 #include "toolkit/media/MusicSequencer.h"
 
-#include <algorithm>
-
 #include "midi/EventItems.h"
-#include "midi/EventLong.h"
-#include "midi/EventShort.h"
 
 namespace tk::media {
 
 LoopSpan loopSpanOf(TMidiPlayV& song) {
-    const int last = song.MsLast();
-    LoopSpan whole{0, last};
-    int start = -1, end = -1;
-    for (TMidiEventItemStanderd* item : song.Markers()) {
-        const auto* marker = static_cast<const TMidiEventItemMarker*>(item);
-        if (marker->Text() == "loopStart" && start < 0) start = marker->Ms();
-        if (marker->Text() == "loopEnd" && end < 0) end = marker->Ms();
-    }
-    if (start < 0) {
-        // Controller 111 marks where the tune goes on after its end.
-        for (TMidiEventItemStanderd* item : song.Events()) {
-            const auto* cc = dynamic_cast<const TMidiEventItemShort*>(item);
-            if (cc && (cc->Tbl(0) & 0xF0) == 0xB0 && cc->Tbl(1) == 111) {
-                start = cc->Ms();
-                break;
-            }
-        }
-    }
-    if (start < 0 && end < 0) return whole;
-    LoopSpan body{std::max(0, start), end < 0 ? last : std::min(end, last)};
+    TMidiEventItems& events = song.Events();
+    if (events.Count() == 0) return {};
+    const LoopSpan whole{0, events[events.Count() - 1]->Delta(), 0, song.MsLast()};
+    const TMidiLoopMarkers& marks = song.LoopMarkers();
+    if (!marks.Found) return whole;
+    const LoopSpan body{marks.StartTick, marks.EndTick, song.TickToTime(marks.StartTick),
+                        song.TickToTime(marks.EndTick)};
     return body.empty() ? whole : body;
 }
 
-int MusicSequencer::firstEventAt(int ms) {
+int MusicSequencer::firstEventAt(int tick) {
     TMidiEventItems& events = Events();
     int lo = 0, hi = events.Count();
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (events[mid]->Ms() < ms)
+        if (events[mid]->Delta() < tick)
             lo = mid + 1;
         else
             hi = mid;
@@ -53,7 +36,9 @@ void MusicSequencer::setLoop(LoopSpan span) {
     if (span.empty()) return;
     // The events at the end belong to the next time round: the jump is taken when the
     // first of them falls due, and lands on the first event at the start.
-    const int from = firstEventAt(span.endMs), to = firstEventAt(span.startMs);
+    // By tick, not by millisecond: an event a fraction of a millisecond before the end
+    // still belongs to this time round.
+    const int from = firstEventAt(span.endTick), to = firstEventAt(span.startTick);
     if (from < 0 || to < 0 || to >= from) return;
     TMidiLoop* loop = Loops().Add();
     loop->SetFromIndex(from);

@@ -5,17 +5,22 @@
 
 namespace tk::media {
 
-// Where a tune loops: from endMs the play position goes on at startMs. A tune with
-// loop markers loops its body (the intro before startMs plays once); one without
-// loops whole. Empty when the span is shorter than a millisecond.
+// Where a tune loops: from its end the play position goes on at its start. The ticks
+// find the events (those at the end belong to the next time round); the milliseconds
+// are the same places in time. A tune with loop marks loops its body (the intro before
+// the start plays once); one without loops whole. Empty when the span is shorter than
+// a millisecond.
 struct LoopSpan {
+    int startTick = 0;
+    int endTick = 0;
     int startMs = 0;
     int endMs = 0;
     bool empty() const { return endMs - startMs < 1; }
 };
 
-// The loop a loaded tune asks for: controller 111 (loop back to it from the end) or
-// "loopStart" / "loopEnd" marker events; the whole tune otherwise.
+// The loop a loaded tune marks for itself, as the MIDI reader found it (LoopMarkers:
+// "loopStart" / "loopEnd" markers, controllers 116 / 117, controller 111); the whole
+// tune when it marks none.
 LoopSpan loopSpanOf(TMidiPlayV& song);
 
 // The background music's sequencer: the project's MIDI component with one repeating
@@ -37,8 +42,8 @@ public:
     bool IsEnd(int Index) override;
 
 private:
-    // The first event at or after the time; -1 past the last.
-    int firstEventAt(int ms);
+    // The first event at or after the tick; -1 past the last.
+    int firstEventAt(int tick);
     std::atomic<bool> looping_{false};
     std::atomic<int> passes_{0};
 };
