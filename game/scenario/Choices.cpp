@@ -30,7 +30,9 @@ void layout(TForm1& f) {
             auto& l = f.labelNamed(selectName(k));
             l.setWidth(160);
             l.setLeft(k % 2 == 1 ? 28 : 196);
-            l.setTop(342 + 28 * ((k - 1) / 2));
+            // Rows 24 pixels apart, so that the fourth (labels 7 and 8) ends
+            // above the window's bottom edge instead of being cut in half.
+            l.setTop(342 + 24 * ((k - 1) / 2));
         }
     }
 }

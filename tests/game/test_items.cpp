@@ -84,6 +84,11 @@ TEST_P(ItemPages, LabelsPageAndArrows) {
         EXPECT_EQ(u8(l.caption()), "　" + std::to_string(k) + ".") << "label " << k;
         EXPECT_EQ(l.left(), k % 2 == 1 ? 28 : 196);
         EXPECT_EQ(l.width(), 160);
+        // The bottom row too stands wholly inside the window.
+        EXPECT_LE(l.top() + l.height(), f.clientHeight()) << "label " << k;
+        if (k > 2) {
+            EXPECT_GE(l.top(), label("Select" + std::to_string(k - 2)).top() + l.height()) << "label " << k;
+        }
     }
     EXPECT_EQ(f.Itemcursor_up->visible(), c.up);
     EXPECT_EQ(f.Itemcursor_up->enabled(), c.up);
