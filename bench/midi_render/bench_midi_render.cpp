@@ -27,6 +27,8 @@
 // come (LiveAtOnce, as before), and FluidSynth's "file" device, which renders
 // on a timer thread of its own at real time with messages applied as they
 // come (LiveFileDevice; its frame 0 is taken as the clock when it started).
+// Late messages: those that reached the device after their block was rendered
+// (the step or the device's thread held up longer than the slack allows).
 // A constant latency is harmless; the spread (p99 of the distance from the
 // median) is what a listener hears as uneven timing.
 //
@@ -328,6 +330,7 @@ void MeasureOwnDevice(benchmark::State& state, bool Scheduled) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last notes, through the latency
         device.Stop();
         ReportLive(state, device.Sound, LiveDueFrames(song, first, device.StartUs));
+        state.counters["late_messages"] = static_cast<double>(synth.LateMessages());
     }
 }
 

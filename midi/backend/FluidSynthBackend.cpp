@@ -120,6 +120,7 @@ public:
         return ProcessDevice(Frames, 0, nullptr, 2, out, NowUs);
     }
     bool SchedulesLive() const override { return FLive != nullptr; }
+    int64_t LateMessages() const override { return FLive ? FLive->LateCount() : 0; }
 
     void SetRenderOrigin(int64_t OriginUs) override {
         FOriginUs = OriginUs;

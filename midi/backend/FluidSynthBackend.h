@@ -48,6 +48,8 @@ public:
     virtual bool HasAudio() const = 0;
     // Timed messages wait for their frame on the sound device.
     virtual bool SchedulesLive() const = 0;
+    // Timed messages that reached the sound device after their block was rendered.
+    virtual int64_t LateMessages() const = 0;
     // With OwnDevice: renders the next block as a sound device's call would,
     // NowUs being the clock at the call; Left and Right receive Frames samples.
     virtual bool RenderDeviceBlock(int Frames, float* Left, float* Right, int64_t NowUs) = 0;

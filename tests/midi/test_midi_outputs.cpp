@@ -382,6 +382,7 @@ TEST(FluidSynthBackend, OnASoundDeviceEachMessageSoundsFromTheBlockNearestItsDue
             if (std::fabs(left[i]) > 1e-4f) onset = static_cast<int64_t>(i);
         EXPECT_GE(onset, c.Block);
         EXPECT_LT(onset, c.Block + TFluidSynthPort::BlockFrames / 2);
+        EXPECT_EQ(synth.LateMessages(), c.Scheduled && c.DueFrame < 4096 ? 1 : 0);
         // A reset drops what waits and silences at once.
         port->ShortMsgAt(0x007F3C90, frame0Us + std::llround((left.size() + 2000) * 1e6 / Rate));
         port->Reset();
