@@ -1,25 +1,47 @@
-// Memory for the events a song's list makes itself: carved from large blocks
-// and given back all at once when the list is cleared. A song holds up to
+// Memory for the events a song's list makes itself: carved from blocks and
+// given back all at once when the list is cleared. A song holds up to
 // millions of small events that live and die together.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 class TMidiEventArena {
 public:
+    TMidiEventArena() = default;
+    TMidiEventArena(const TMidiEventArena&) = delete;
+    TMidiEventArena& operator=(const TMidiEventArena&) = delete;
+    ~TMidiEventArena() { Release(); }
+
     // Size bytes aligned to 8; throws std::bad_alloc like operator new.
-    void* Allocate(size_t Size);
+    void* Allocate(size_t Size)
+    {
+        Size = (Size + 7) & ~size_t{7};
+        if (Size > FLeft)
+            NewBlock(Size);
+        void* p = FNext;
+        FNext += Size;
+        FLeft -= Size;
+        return p;
+    }
     // Frees every block; the objects in them must already be destroyed.
     void Release();
     // Bytes taken from the system for blocks.
     size_t Reserved() const { return FReserved; }
 
 private:
-    static constexpr size_t BlockSize = 256 * 1024;
+    // Blocks grow from the first (a short song takes little) to the largest,
+    // which the system gives on huge pages.
+    static constexpr size_t FirstBlockSize = 64 * 1024;
+    static constexpr size_t LargestBlockSize = size_t{2} << 20;
 
-    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+    struct Block {
+        std::byte* Data;
+        size_t Size;
+    };
+    void NewBlock(size_t Size);
+
+    std::vector<Block> FBlocks;
     std::byte* FNext = nullptr;
     size_t FLeft = 0;
     size_t FReserved = 0;

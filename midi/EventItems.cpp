@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "midi/EventLong.h"
+#include "midi/EventMerge.h"
 #include "midi/EventShort.h"
 #include "midi/EventTrack.h"
 #include "midi/FileStream.h"
@@ -19,6 +20,21 @@ namespace {
 [[noreturn]] void IndexError(int i)
 {
     throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
+}
+
+// The mode of a channel message by its status, and for a note-on by its
+// velocity: a note-on of velocity 0 is a note-off.
+TMidiEventMode ShortMode(int aStatus, int aVelocity)
+{
+    switch (aStatus & 0xF0) {
+    case 0x80: return emNoteOff;
+    case 0x90: return aVelocity == 0 ? emNoteOff : emNoteOn;
+    case 0xA0: return emKeyPressure;
+    case 0xB0: return emCtrlChange;
+    case 0xC0: return emProgChange;
+    case 0xD0: return emChangePressure;
+    default: return emPWheelChange;
+    }
 }
 
 TMidiEventItemShort* NewShort(TMidiEventItems& List, TMidiEventMode Mode)
@@ -173,17 +189,16 @@ bool TMidiEventItems::AddStatus(TMidiFileStream& stm, int aTrack, int aIndex, in
 {
     bool ends;
     if (aStatus >= 0x80 && aStatus <= 0xEF) {
-        TMidiEventItemShort tmp;
-        ends = tmp.SetData(stm, aStatus, aTrack);
-        tmp.FOwner = this;
-        tmp.FIndex = aIndex;
-        tmp.FDelta = aDelta;
-        tmp.FTrack = aTrack;
-        if (tmp.FMode == emProgChange)
-            tmp.FWait = 10;  // a sound module needs a moment after a program change
-        TMidiEventItemShort* item = NewShort(*this, tmp.FMode);
+        // The class follows from the status and, for a note-on, from its
+        // velocity: the event is made at once and reads its own data.
+        TMidiEventItemShort* item = NewShort(*this, ShortMode(aStatus, stm.PeekByte(1)));
         try {
-            item->AssignShort(tmp);
+            ends = item->SetData(stm, aStatus, aTrack);
+            item->FOwner = this;
+            item->FIndex = aIndex;
+            item->FDelta = aDelta;
+            if (item->FMode == emProgChange)
+                item->FWait = 10;  // a sound module needs a moment after a program change
             item->DataConvert();
             FItems.push_back(item);
         } catch (...) {
@@ -216,51 +231,23 @@ bool TMidiEventItems::AddStatus(TMidiFileStream& stm, int aTrack, int aIndex, in
 
 void TMidiEventItems::Sort()
 {
+    // The list is a few ascending runs (one per track as read): merging them,
+    // earlier runs first at a tick, is the stable sort by tick.
+    std::vector<TMidiEventRun> runs;
     const size_t n = FItems.size();
-    if (n < 2) {
-        for (size_t i = 0; i < n; ++i)
-            FItems[i]->FIndex = static_cast<int>(i);
-        return;
-    }
-    // Key: tick in the high half, reading position in the low half. Keys are
-    // unique, and events of one tick keep their order. Ticks are offset by
-    // 2^31 so that the key orders as an unsigned number.
-    std::vector<uint64_t> keys(n);
-    std::vector<size_t> runs{0};
+    TMidiEventItemStanderd* const* items = FItems.data();
     for (size_t i = 0; i < n; ++i) {
-        TMidiEventItemStanderd* e = FItems[i];
-        e->FIndex = static_cast<int>(i);
-        const uint64_t tick = static_cast<uint64_t>(static_cast<int64_t>(e->FDelta) + (int64_t{1} << 31));
-        keys[i] = tick << 32 | i;
-        if (i > 0 && keys[i] < keys[i - 1])
-            runs.push_back(i);
-    }
-    runs.push_back(n);
-    // The list is mostly a few ascending runs (one per track, then the beat
-    // grid): merge neighbouring runs, pass after pass, until one is left.
-    if (runs.size() > 2) {
-        std::vector<uint64_t> other(n);
-        while (runs.size() > 2) {
-            std::vector<size_t> merged{0};
-            size_t r = 0;
-            for (; r + 2 < runs.size(); r += 2) {
-                std::merge(keys.begin() + static_cast<ptrdiff_t>(runs[r]), keys.begin() + static_cast<ptrdiff_t>(runs[r + 1]),
-                           keys.begin() + static_cast<ptrdiff_t>(runs[r + 1]), keys.begin() + static_cast<ptrdiff_t>(runs[r + 2]),
-                           other.begin() + static_cast<ptrdiff_t>(runs[r]));
-                merged.push_back(runs[r + 2]);
-            }
-            if (r + 1 < runs.size()) {  // an odd run left over
-                std::copy(keys.begin() + static_cast<ptrdiff_t>(runs[r]), keys.end(),
-                          other.begin() + static_cast<ptrdiff_t>(runs[r]));
-                merged.push_back(n);
-            }
-            keys.swap(other);
-            runs.swap(merged);
+        items[i]->FIndex = static_cast<int>(i);
+        if (i == 0 || items[i]->FDelta < items[i - 1]->FDelta) {
+            if (!runs.empty())
+                runs.back().Last = items + i;
+            runs.push_back({items + i, items + n});
         }
     }
-    const std::vector<TMidiEventItemStanderd*> old(FItems);
-    for (size_t i = 0; i < n; ++i)
-        FItems[i] = old[keys[i] & 0xFFFFFFFFu];
+    TMidiEventList sorted;
+    sorted.reserve(n);
+    MergeEventRuns(runs, [&sorted](TMidiEventItemStanderd* e) { sorted.push_back(e); });
+    FItems.swap(sorted);
 }
 
 // ---- TMidiEventItemTracks

@@ -6,11 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "midi/BigBlocks.h"
 #include "midi/EventArena.h"
 #include "midi/EventItem.h"
 
 class TMidiEventItemTrack;
 class TMidiPlayV;
+
+// The references a list holds; a song's lists are large arrays.
+using TMidiEventList = std::vector<TMidiEventItemStanderd*, TBigBlockAllocator<TMidiEventItemStanderd*>>;
 
 // A list of event references; owns none of them.
 class TMidiEventExclusiveItems {
@@ -58,12 +62,17 @@ public:
 
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }
+    // The references themselves, in order.
+    TMidiEventItemStanderd* const* Data() const { return FItems.data(); }
+    // Exchanges the references with Items (the same events in another
+    // order, or another list's).
+    void Swap(TMidiEventList& Items) { FItems.swap(Items); }
 
 protected:
     // Index of the first event whose tick is at least aDelta (Count() if none).
     int LowerBound(int aDelta) const;
 
-    std::vector<TMidiEventItemStanderd*> FItems;
+    TMidiEventList FItems;
 };
 
 // The song's list of events; owns them.

@@ -70,6 +70,9 @@ public:
         }
         return FData[FPos++];
     }
+    // The byte Ahead places after the position, without reading it; 0 where
+    // a read would find none (as ReadByte gives).
+    int PeekByte(size_t Ahead) const { return FPos + Ahead < FEnd ? FData[FPos + Ahead] : 0; }
     // Moves the position forward by n bytes, at most to the end of the data.
     void Skip(int64_t n);
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "midi/ListIntItems.h"
 #include "midi/LoadBudget.h"
@@ -216,8 +217,12 @@ private:
     // Makes the beat grid; returns the beat position at the end of a loop that
     // ends with the song, which is not yet in the event list.
     TMidiEventItemVibrant* MakeVibrants();
+    // Makes the one list of the song in tick order from the tracks' events
+    // (each track's begin at its index in RunStarts) and the beat grid, and
+    // gives every event its time and its place in the list.
+    void MergeSong(const std::vector<int>& RunStarts, TMidiEventItemVibrant* EndBeat);
+    // Puts the beat positions a loop names before the song's events of their tick.
     void PlaceLoopMarkers();
-    void CalcMs();
 
     // seeking helpers
     int MsIndex(int ms);

@@ -1,12 +1,12 @@
-// Reading a Standard MIDI File into the song, and the timing map: the beat
-// grid and the milliseconds of every event.
+// Reading a Standard MIDI File into the song: the header, the tracks and
+// their events; the timing map is made from them at the end.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "midi/Events.h"
 #include "midi/FileStream.h"
@@ -16,52 +16,6 @@
 #include "midi/PortConfigs.h"
 
 namespace {
-
-// Microseconds per quarter note when the song names no tempo.
-constexpr int DefaultTempo = 500000;
-// Bytes malloc takes for a block of n bytes (its header, rounded to 16).
-constexpr size_t HeapBlock(size_t n)
-{
-    return (n + 8 + 15) & ~size_t{15};
-}
-
-// Bytes a long event holds outside its own object: its byte list, the text
-// made of it and the dots of a display, as the allocator hands them out.
-size_t HeldOutside(const TMidiEventItemLong& Item)
-{
-    const size_t bytes = static_cast<size_t>(Item.FList.Count());
-    size_t held = HeapBlock(bytes * sizeof(int32_t));
-    switch (Item.FMode) {
-    case emTrackName:
-    case emLyric:
-    case emMarker:
-    case emLcdStr: held += HeapBlock(2 * bytes); break;  // at most two UTF-8 bytes a byte
-    case emLcdDot: held += HeapBlock(256 * sizeof(int32_t)); break;
-    default: break;
-    }
-    return held;
-}
-
-int ClampInt(int64_t v)
-{
-    if (v > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (v < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
-// n / d brought to the nearest integer, ties to the even one (d > 0).
-int64_t RoundDiv(int64_t n, int64_t d)
-{
-    if (n < 0)
-        return -RoundDiv(-n, d);
-    int64_t q = n / d;
-    const int64_t r2 = (n % d) * 2;
-    if (r2 > d || (r2 == d && (q & 1) != 0))
-        ++q;
-    return q;
-}
 
 // System common and real-time messages (F1-F6, F8-FE) have no place in a
 // file, but damaged and converted files carry them: the number of data bytes
@@ -129,10 +83,15 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
             throw EMidiFileError(FileName + ": " + e.what());
         }
         // Room for an event every three bytes (up to four million; a larger song
-        // grows the list as it goes); the spare is given back at the end.
+        // grows the list as it goes).
         FEvents->Reserve(static_cast<int>(std::min<size_t>(stm->Size() / 3, 4u << 20)));
-        for (int track = 0; track < FTrackCnt; ++track)
+        // Each track's events, read one after the other, are a run in tick order.
+        std::vector<int> runStarts;
+        runStarts.reserve(static_cast<size_t>(FTrackCnt));
+        for (int track = 0; track < FTrackCnt; ++track) {
+            runStarts.push_back(FEvents->Count());
             ReadTrack(*stm, track);
+        }
         stm.reset();
         // The views were filled track after track; lookups by tick need them in
         // tick order across the tracks (a format-1 file may hold tempos, time
@@ -145,20 +104,12 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
             ClearSong();
             throw EMidiFileError(FileName + ": the file holds no MIDI events");
         }
-        // FDeltaLast, the tick of the last event once sorted, is the largest tick
-        // read. The beat grid is appended after every event of the file, so one
-        // sort puts each beat position after the file's events of its tick, as
-        // sorting before and after making the grid would.
+        // FDeltaLast is the largest tick read: the tick of the song's last event.
         FLoopMarkers = FindLoopMarkers(*FEvents, FDeltaLast);
-        // The beat position where a loop ends with the song is not yet put in
-        // the list (PlaceLoopMarkers does).
         TMidiEventItemVibrant* endBeat = MakeVibrants();
-        FEvents->Sort();
-        if (endBeat != nullptr)
-            FEvents->InsertDelta(endBeat->FDelta, endBeat);
+        MergeSong(runStarts, endBeat);
         if (FLoopMarkers.Found)
             PlaceLoopMarkers();
-        CalcMs();  // also numbers the events by their place in the list
         FMsLast = FEvents->Items(FEvents->Count() - 1)->FMs;
         FMsMarkerLast = 0;
         if (FKaraokeMode) {
@@ -244,10 +195,11 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
     FEndFlag = n == 0;
     stm.SetCount(n);
     stm.SetLimit(chunkEnd);
-    // Room for the events the chunk can hold at three bytes each; bounded by
-    // the data actually there, never by the length the file claims.
+    // Room for the events the chunk can hold at three bytes each, when the
+    // chunk is all there: one that claims more than the file holds may be
+    // one of thousands that each claim the rest of the file.
     const int64_t room = static_cast<int64_t>(chunkEnd - stm.Position()) / 3;
-    if (room > 0)
+    if (room > 0 && n <= static_cast<int64_t>(chunkEnd - chunkStart))
         track->Items().Reserve(static_cast<int>(std::min<int64_t>(room, 4 << 20)));
 
     int64_t tick = 0;
@@ -318,161 +270,6 @@ void TMidiPlayV::SkipStrayMessage(TMidiFileStream& stm, int aLength)
             return;
         ++FSkippedBytes;
     }
-}
-
-TMidiEventItemVibrant* TMidiPlayV::MakeVibrants()
-{
-    TMidiEventItemVibrant* endBeat = nullptr;
-    // A loop that ends with the song needs a beat position at its end.
-    const int64_t end = FLoopMarkers.Found && FLoopMarkers.EndTick == FDeltaLast ? int64_t{FDeltaLast} + 1 : FDeltaLast;
-    const int64_t beats = (end + FDivision - 1) / FDivision;
-    if (!FBudget.Allows(SongBytes(), GridBytes(beats)))
-        throw EMidiLoadBudget("the song is too long for its division (" + std::to_string(beats) +
-                              " quarter notes)");
-    FVibrants->Reserve(static_cast<int>(beats));
-    if (FEvents->Count() + beats > FEvents->Capacity())
-        FEvents->Reserve(static_cast<int>(FEvents->Count() + beats + FEvents->Count() / 8));
-    int beat = 0;
-    int measure = 0;
-    for (int64_t d = 0; d < end; d += FDivision) {
-        const auto* ts = static_cast<const TMidiEventItemRhythm*>(FRhythms->DeltaOf(static_cast<int>(d)));
-        const int bunshi = ts != nullptr ? ts->FBunshi : 4;  // no time signature: 4/4
-        TMidiEventItemVibrant* vibrant = FEvents->NewItem<TMidiEventItemVibrant>();
-        vibrant->FOwner = FEvents.get();
-        vibrant->FDelta = static_cast<int>(d);
-        vibrant->FRhythm = beat;
-        vibrant->FVibrant = measure;
-        vibrant->FMode = emNon;
-        FVibrants->Add(vibrant);
-        if (d < FDeltaLast)
-            FEvents->Add(vibrant);
-        else
-            endBeat = vibrant;
-        if (beat + 1 < bunshi) {
-            ++beat;
-        } else {
-            beat = 0;
-            ++measure;
-        }
-    }
-    return endBeat;
-}
-
-void TMidiPlayV::TakeLongEvent(const TMidiEventItemLong& Item)
-{
-    FBudget.Take(HeldOutside(Item));
-    if (!FBudget.Allows(FEvents->ArenaBytes() + FEvents->SlotBytes(), 0))
-        throw EMidiLoadBudget("the song needs more memory than a file of its size may take (more than " +
-                              std::to_string(FBudget.Limit() >> 20) + " MB)");
-}
-
-size_t TMidiPlayV::SongBytes() const
-{
-    size_t bytes = FEvents->ArenaBytes() + FEvents->SlotBytes() + FVibrants->SlotBytes() + FTempos->SlotBytes() +
-                   FRhythms->SlotBytes() + FLyrics->SlotBytes() + FMarkers->SlotBytes() + FTracks->SlotBytes();
-    for (TMidiEventItemStanderd* track : *FTracks)
-        bytes += HeapBlock(sizeof(TMidiEventItemTrack)) + static_cast<TMidiEventItemTrack*>(track)->Items().SlotBytes();
-    return bytes;
-}
-
-size_t TMidiPlayV::GridBytes(int64_t Beats) const
-{
-    // Each beat position: its object, its slot in the grid and in the event
-    // list (which may grow into a new array while the old one is held), and
-    // the sort's scratch over every event of the list.
-    const size_t beats = static_cast<size_t>(Beats);
-    const size_t events = static_cast<size_t>(FEvents->Count());
-    const size_t slot = sizeof(TMidiEventItemStanderd*);
-    const size_t grown = (events + beats + events / 8) * slot;
-    return beats * (((sizeof(TMidiEventItemVibrant) + 7) & ~size_t{7}) + slot) + grown + 3 * (events + beats) * sizeof(uint64_t);
-}
-
-void TMidiPlayV::PlaceLoopMarkers()
-{
-    // The beat position at or before a tick. One at the tick itself goes
-    // before the song's events there: a jump to the loop's start then plays
-    // them, and the jump at its end is taken before they sound (they belong to
-    // the next time round, or end the song).
-    const auto at = [this](int tick, int& aVibrant, int& aRhythm) {
-        // A mark on the last tick a file can name has nothing after it.
-        const int after = tick < std::numeric_limits<int>::max() ? tick + 1 : tick;
-        auto* v = static_cast<TMidiEventItemVibrant*>(FVibrants->DeltaOf(after));
-        aVibrant = v != nullptr ? v->FVibrant : 0;
-        aRhythm = v != nullptr ? v->FRhythm : 0;
-        if (v != nullptr && v->FDelta == tick)
-            FEvents->MoveToTickStart(v);
-    };
-    at(FLoopMarkers.StartTick, FLoopMarkers.StartVibrant, FLoopMarkers.StartRhythm);
-    at(FLoopMarkers.EndTick, FLoopMarkers.EndVibrant, FLoopMarkers.EndRhythm);
-}
-
-void TMidiPlayV::CalcMs()
-{
-    // Times are exact: each tempo segment adds ticks times microseconds per
-    // quarter note (in units of 1/division microsecond, which a 64-bit sum
-    // holds for any tick and tempo a file can give), and each event's time is
-    // rounded to milliseconds once, ties to the even one.
-    const int64_t unit = static_cast<int64_t>(FDivision) * 1000;
-    int64_t base = 0;
-    int64_t last = 0;
-    int64_t tempo = DefaultTempo;
-    int index = 0;
-    for (TMidiEventItemStanderd* e : *FEvents) {
-        if (e->FMode == emTempo) {
-            base += (e->FDelta - last) * tempo;
-            last = e->FDelta;
-            auto* t = dynamic_cast<TMidiEventItemTempo*>(e);
-            tempo = t != nullptr ? t->FTempo : DefaultTempo;
-            if (t != nullptr)
-                t->FTickUs = base;
-        }
-        e->FMs = ClampInt(RoundDiv(base + (e->FDelta - last) * tempo, unit));
-        e->FIndex = index++;
-    }
-}
-
-namespace {
-
-// The tempo segment a position falls in: its start in ticks, in exact time
-// and in milliseconds, and its tempo. Before the first tempo event the
-// default tempo runs from 0.
-struct TempoSegment {
-    int64_t Tick = 0;
-    int64_t TickUs = 0;
-    int64_t Ms = 0;
-    int64_t Tempo = DefaultTempo;
-};
-
-template <typename Key>
-TempoSegment FindSegment(const TMidiEventExclusiveItems& Tempos, int64_t aValue, Key key)
-{
-    for (int i = Tempos.Count() - 1; i >= 0; --i) {
-        const auto* t = static_cast<const TMidiEventItemTempo*>(Tempos.Items(i));
-        if (key(t) <= aValue)
-            return {t->FDelta, t->FTickUs, t->FMs, t->FTempo};
-    }
-    return {};
-}
-
-}  // namespace
-
-int TMidiPlayV::TickToTime(int aTick)
-{
-    if (FDivision <= 0)
-        return 0;
-    const TempoSegment t = FindSegment(*FTempos, aTick, [](const TMidiEventItemTempo* e) { return e->FDelta; });
-    return ClampInt(RoundDiv(t.TickUs + (aTick - t.Tick) * t.Tempo, static_cast<int64_t>(FDivision) * 1000));
-}
-
-int TMidiPlayV::TimeToTick(int aTime)
-{
-    if (FDivision <= 0)
-        return 0;
-    const TempoSegment t = FindSegment(*FTempos, aTime, [](const TMidiEventItemTempo* e) { return e->FMs; });
-    if (t.Tempo <= 0)
-        return ClampInt(t.Tick);  // a tempo of 0 stops time at its tick
-    const int64_t exact = static_cast<int64_t>(aTime) * FDivision * 1000;
-    return ClampInt(RoundDiv(exact - t.TickUs, t.Tempo) + t.Tick);
 }
 
 std::string TMidiPlayV::Title() const

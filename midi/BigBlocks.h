@@ -1,0 +1,56 @@
+// Memory for a song's large arrays and event blocks, taken from the system in
+// blocks aligned to the huge page and marked for huge pages: touching a song
+// of a hundred megabytes then costs tens of page faults, not tens of
+// thousands. Smaller requests go to the ordinary heap.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace MidiBigBlocks {
+
+constexpr size_t HugePage = size_t{2} << 20;
+// Requests of at least this many bytes are served by the system directly.
+constexpr size_t Threshold = size_t{1} << 20;
+
+// Size bytes (rounded up to whole huge pages); throws std::bad_alloc.
+void* Allocate(size_t Size);
+// Gives back a block of Allocate with the size it was asked for.
+void Free(void* Block, size_t Size) noexcept;
+
+}  // namespace MidiBigBlocks
+
+// An allocator for the song's lists: large arrays in big blocks.
+template <class T>
+class TBigBlockAllocator {
+public:
+    using value_type = T;
+
+    TBigBlockAllocator() = default;
+    template <class U>
+    TBigBlockAllocator(const TBigBlockAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(size_t n)
+    {
+        const size_t bytes = n * sizeof(T);
+        if (bytes >= MidiBigBlocks::Threshold)
+            return static_cast<T*>(MidiBigBlocks::Allocate(bytes));
+        return static_cast<T*>(::operator new(bytes));
+    }
+    void deallocate(T* p, size_t n) noexcept
+    {
+        const size_t bytes = n * sizeof(T);
+        if (bytes >= MidiBigBlocks::Threshold)
+            MidiBigBlocks::Free(p, bytes);
+        else
+            ::operator delete(p);
+    }
+
+    template <class U>
+    bool operator==(const TBigBlockAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
