@@ -1,7 +1,8 @@
 // Memory for a song's large arrays and event blocks, taken from the system in
 // blocks aligned to the huge page and marked for huge pages: touching a song
 // of a hundred megabytes then costs tens of page faults, not tens of
-// thousands. Smaller requests go to the ordinary heap.
+// thousands. Smaller requests go to the ordinary heap, which keeps them for
+// the next song.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,7 @@ namespace MidiBigBlocks {
 
 constexpr size_t HugePage = size_t{2} << 20;
 // Requests of at least this many bytes are served by the system directly.
-constexpr size_t Threshold = size_t{1} << 20;
+constexpr size_t Threshold = HugePage;
 
 // Size bytes (rounded up to whole huge pages); throws std::bad_alloc.
 void* Allocate(size_t Size);

@@ -10,14 +10,14 @@ void TMidiFileStream::LoadFromFile(const std::string& FileName)
     std::ifstream in(FileName, std::ios::binary);
     if (!in)
         throw EMidiFileError("Cannot open file " + FileName + ": " + std::strerror(errno));
-    std::vector<uint8_t> data;
+    TBytes data;
     // A regular file tells its size; the pieces below still decide how much is read.
     std::error_code ec;
     const auto size = std::filesystem::file_size(FileName, ec);
-    if (!ec && size < static_cast<uintmax_t>(MaxFileSize))
-        data.reserve(static_cast<size_t>(size) + 1);
     // Read in pieces: the size of a special file cannot be trusted.
     constexpr size_t piece = 1 << 16;
+    if (!ec && size < static_cast<uintmax_t>(MaxFileSize))
+        data.reserve(static_cast<size_t>(size) + piece);  // the last piece finds the end
     while (in) {
         const size_t old = data.size();
         if (static_cast<int64_t>(old) >= MaxFileSize)
@@ -28,7 +28,8 @@ void TMidiFileStream::LoadFromFile(const std::string& FileName)
     }
     if (in.bad())
         throw EMidiFileError("Cannot read file " + FileName);
-    data.shrink_to_fit();
+    if (data.capacity() - data.size() > data.size() / 8)
+        data.shrink_to_fit();  // a file of unknown size grew by doubling
     FData = std::move(data);
     ClearLimit();
     FPos = 0;

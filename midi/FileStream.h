@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "midi/BigBlocks.h"
+
 // A file that cannot be read as a song. The message is one line.
 class EMidiFileError : public std::runtime_error {
 public:
@@ -20,7 +22,7 @@ public:
     static constexpr int64_t MaxFileSize = 256 * 1024 * 1024;
 
     TMidiFileStream() = default;
-    explicit TMidiFileStream(std::vector<uint8_t> aData) : FData(std::move(aData)), FEnd(FData.size()) {}
+    explicit TMidiFileStream(const std::vector<uint8_t>& aData) : FData(aData.begin(), aData.end()), FEnd(FData.size()) {}
 
     // Replaces the contents with the whole file; throws EMidiFileError.
     void LoadFromFile(const std::string& FileName);
@@ -96,12 +98,14 @@ public:
     // A read asked for a byte past the end of the data.
     bool PastEnd() const { return FPastEnd; }
     void ClearPastEnd() { FPastEnd = false; }
-    const std::vector<uint8_t>& Data() const { return FData; }
+    // The file's bytes: a song's file is a large array.
+    using TBytes = std::vector<uint8_t, TBigBlockAllocator<uint8_t>>;
+    const TBytes& Data() const { return FData; }
 
 private:
     void WriteByte(uint8_t b);
 
-    std::vector<uint8_t> FData;
+    TBytes FData;
     size_t FEnd = 0;  // reads stop here: the end of the data or the limit
     bool FLimited = false;
     size_t FPos = 0;
