@@ -205,8 +205,6 @@ bool TMidiEventItems::AddStatus(TMidiFileStream& stm, int aTrack, int aIndex, in
             Dispose(item);
             throw;
         }
-        if (FOwner != nullptr && aTrack >= 0 && aTrack < FOwner->Tracks().Count())
-            FOwner->Tracks().Items(aTrack)->Items().Add(item);
     } else {
         TMidiEventItemLong tmp;
         ends = tmp.SetData(stm, aStatus, aTrack);

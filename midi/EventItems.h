@@ -116,4 +116,7 @@ public:
     using TMidiEventItems::TMidiEventItems;
     TMidiEventItemTrack* Items(int i) const;
     TMidiEventItemTrack* operator[](int i) const { return Items(i); }
+    // Lists every track's channel messages from the song's Events, in their
+    // order (file order within a track).
+    void ListItems(const TMidiEventExclusiveItems& Events) const;
 };

@@ -32,7 +32,7 @@ TMidiPlayV::TMidiPlayV(TMidiPlayVSetup Setup) : FBackends(std::move(Setup.Backen
     FVibrants = std::make_unique<TMidiEventExclusiveItems>();
     FRhythms = std::make_unique<TMidiEventExclusiveItems>();
     FLyrics = std::make_unique<TMidiEventExclusiveItems>();
-    FTracks = std::make_unique<TMidiEventItemTracks>();
+    FTracks = std::make_unique<TMidiEventItemTracks>(this);
     FMarkers = std::make_unique<TMidiEventExclusiveItems>();
     FPlayDevices = std::make_unique<TMidiPlayDevices>();
     FOutMidiPorts = std::make_unique<TListIntItems>();

@@ -122,8 +122,6 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
 
         // The lists are complete: give back the room they grew into.
         FEvents->Pack();
-        for (int i = 0; i < FTracks->Count(); ++i)
-            FTracks->Items(i)->Items().Pack();
         FVibrants->Pack();
 
         FPlayMs = 0;
@@ -195,13 +193,6 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
     FEndFlag = n == 0;
     stm.SetCount(n);
     stm.SetLimit(chunkEnd);
-    // Room for the events the chunk can hold at three bytes each, when the
-    // chunk is all there: one that claims more than the file holds may be
-    // one of thousands that each claim the rest of the file.
-    const int64_t room = static_cast<int64_t>(chunkEnd - stm.Position()) / 3;
-    if (room > 0 && n <= static_cast<int64_t>(chunkEnd - chunkStart))
-        track->Items().Reserve(static_cast<int>(std::min<int64_t>(room, 4 << 20)));
-
     int64_t tick = 0;
     int index = 0;
     // The last channel status of the track: meta and system-exclusive events

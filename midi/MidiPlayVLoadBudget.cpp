@@ -51,7 +51,7 @@ size_t TMidiPlayV::SongBytes() const
     size_t bytes = FEvents->ArenaBytes() + FEvents->SlotBytes() + FVibrants->SlotBytes() + FTempos->SlotBytes() +
                    FRhythms->SlotBytes() + FLyrics->SlotBytes() + FMarkers->SlotBytes() + FTracks->SlotBytes();
     for (TMidiEventItemStanderd* track : *FTracks)
-        bytes += HeapBlock(sizeof(TMidiEventItemTrack)) + static_cast<TMidiEventItemTrack*>(track)->Items().SlotBytes();
+        bytes += HeapBlock(sizeof(TMidiEventItemTrack)) + static_cast<TMidiEventItemTrack*>(track)->FList.SlotBytes();
     return bytes;
 }
 
