@@ -24,13 +24,29 @@ void GiveBlock(std::byte* Data, size_t Size) noexcept
 
 }  // namespace
 
+TMidiEventArena::~TMidiEventArena()
+{
+    for (const Block& b : FBlocks)
+        GiveBlock(b.Data, b.Size);
+}
+
 void TMidiEventArena::NewBlock(size_t Size)
 {
+    // A kept block that is large enough comes first.
+    while (FCurrent + 1 < FBlocks.size()) {
+        const Block& kept = FBlocks[++FCurrent];
+        if (kept.Size >= Size) {
+            FNext = kept.Data;
+            FLeft = kept.Size;
+            return;
+        }
+    }
     const size_t grown = std::clamp(FReserved, FirstBlockSize, LargestBlockSize);
     const size_t size = std::max(Size, grown);
     FBlocks.reserve(FBlocks.size() + 1);
     std::byte* data = TakeBlock(size);
     FBlocks.push_back({data, size});
+    FCurrent = FBlocks.size() - 1;
     FNext = data;
     FLeft = size;
     FReserved += size;
@@ -38,11 +54,19 @@ void TMidiEventArena::NewBlock(size_t Size)
 
 void TMidiEventArena::Release()
 {
-    for (const Block& b : FBlocks)
-        GiveBlock(b.Data, b.Size);
-    FBlocks.clear();
-    FBlocks.shrink_to_fit();
-    FNext = nullptr;
-    FLeft = 0;
-    FReserved = 0;
+    size_t kept = 0;
+    size_t keptBytes = 0;
+    for (const Block& b : FBlocks) {
+        if (keptBytes + b.Size <= KeptBytes && b.Size < MidiBigBlocks::Threshold) {
+            FBlocks[kept++] = b;
+            keptBytes += b.Size;
+        } else {
+            GiveBlock(b.Data, b.Size);
+        }
+    }
+    FBlocks.resize(kept);
+    FReserved = keptBytes;
+    FCurrent = 0;
+    FNext = kept > 0 ? FBlocks[0].Data : nullptr;
+    FLeft = kept > 0 ? FBlocks[0].Size : 0;
 }

@@ -11,7 +11,7 @@ public:
     TMidiEventArena() = default;
     TMidiEventArena(const TMidiEventArena&) = delete;
     TMidiEventArena& operator=(const TMidiEventArena&) = delete;
-    ~TMidiEventArena() { Release(); }
+    ~TMidiEventArena();
 
     // Size bytes aligned to 8; throws std::bad_alloc like operator new.
     void* Allocate(size_t Size)
@@ -24,7 +24,9 @@ public:
         FLeft -= Size;
         return p;
     }
-    // Frees every block; the objects in them must already be destroyed.
+    // Gives back every block; the objects in them must already be destroyed.
+    // The first blocks, up to KeptBytes, are kept for the next song: a short
+    // song then touches no fresh pages.
     void Release();
     // Bytes taken from the system for blocks.
     size_t Reserved() const { return FReserved; }
@@ -34,6 +36,7 @@ private:
     // which the system gives on huge pages.
     static constexpr size_t FirstBlockSize = 64 * 1024;
     static constexpr size_t LargestBlockSize = size_t{2} << 20;
+    static constexpr size_t KeptBytes = size_t{1} << 20;
 
     struct Block {
         std::byte* Data;
@@ -42,6 +45,7 @@ private:
     void NewBlock(size_t Size);
 
     std::vector<Block> FBlocks;
+    size_t FCurrent = 0;  // the block being carved; those after it are kept ones
     std::byte* FNext = nullptr;
     size_t FLeft = 0;
     size_t FReserved = 0;
