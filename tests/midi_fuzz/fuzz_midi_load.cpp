@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -58,8 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         e->PutData();
         e->OutData();
     }
+    // Event times stop at the largest int (a crafted tempo can reach it).
     const int last = midi.Events()[midi.Events().Count() - 1]->Ms();
-    for (int ms : {0, 1, last / 2, last, last + 1000})
+    const int beyond = last > std::numeric_limits<int>::max() - 1000 ? std::numeric_limits<int>::max() : last + 1000;
+    for (int ms : {0, 1, last / 2, last, beyond})
         midi.TickToTime(midi.TimeToTick(ms));
     midi.Title();
     (void)text;
