@@ -37,6 +37,12 @@ WM_PID=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 
 cd "$work"
+# Runs a check up to N times half a second apart: a loaded machine draws late.
+retry() {
+  local tries=$1; shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.5; done
+  return 1
+}
 SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
 
@@ -56,28 +62,41 @@ import -window "$win" "$work/right_click.png"
 /usr/bin/python3 "$here/same_picture.py" "$work/before.png" "$work/right_click.png"
 xdotool key --window "$win" Return
 sleep 1.5
-import -window "$win" "$work/after.png"
-mkdir -p /tmp/quillmarsh-window-test && cp "$work"/*.png /tmp/quillmarsh-window-test/
-
 # The message window spans 24..618 x 370..438 on a black band: count bright pixels.
-/usr/bin/python3 "$here/text_pixels.py" "$work/after.png" 24 370 595 69 "$work/before.png"
+next_line_shown() {
+  import -window "$win" "$work/after.png" &&
+    /usr/bin/python3 "$here/text_pixels.py" "$work/after.png" 24 370 595 69 "$work/before.png"
+}
+shown=0; retry 20 next_line_shown && shown=1
+mkdir -p /tmp/quillmarsh-window-test && cp "$work"/*.png /tmp/quillmarsh-window-test/
+[ "$shown" = 1 ] || { echo "Enter did not bring the next line"; exit 1; }
 
 # The choice line comes up; both choices are on screen before F11.
 xdotool key --window "$win" Return
 sleep 1.5
-import -window "$win" "$work/choices.png"
+# Once the choices have slid in, two pictures in a row are the same.
+choices_settled() {
+  import -window "$win" "$work/choices_prev.png" && sleep 0.3 &&
+    import -window "$win" "$work/choices.png" &&
+    /usr/bin/python3 "$here/same_picture.py" "$work/choices_prev.png" "$work/choices.png" >/dev/null
+}
+retry 20 choices_settled || true
 xdotool key --window "$win" F11
 sleep 2
 full=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
 echo "after F11 the window is $full"
-import -window root "$work/fullscreen.png"
+scaled_shown() {
+  import -window root "$work/fullscreen.png" &&
+    /usr/bin/python3 "$here/scaled_pixels.py" "$work/choices.png" "$work/fullscreen.png"
+}
+shown=0; retry 20 scaled_shown && shown=1
 cp "$work"/*.png /tmp/quillmarsh-window-test/
-/usr/bin/python3 "$here/scaled_pixels.py" "$work/choices.png" "$work/fullscreen.png"
+[ "$shown" = 1 ] || { echo "F11 did not show the picture scaled"; exit 1; }
 # The second choice stands at 162,142 (240 wide) in the window: click its middle as scaled.
 read -r factor ox oy < <(/usr/bin/python3 -c "
 w, h = 1400, 900; s = min(w // 660, h // 440); print(s, (w - 660 * s) // 2, (h - 440 * s) // 2)")
 xdotool mousemove $((ox + (162 + 120) * factor)) $((oy + (142 + 9) * factor)) click 1
-for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 150); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game_pid" 2>/dev/null; then
   echo "the click on the scaled second choice did not pick it"; exit 1
 fi
@@ -92,9 +111,11 @@ sleep 1
 xdotool key --window "$win" F11
 sleep 1
 xdotool key --window "$win" F11
-sleep 1
-geometry=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
-[ "$geometry" = "660x440" ] || { echo "after F11 twice the window is $geometry, not 660x440"; exit 1; }
+window_back() {
+  geometry=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+  [ "$geometry" = "660x440" ]
+}
+retry 10 window_back || { echo "after F11 twice the window is $geometry, not 660x440"; exit 1; }
 kill "$game_pid" 2>/dev/null || true
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
