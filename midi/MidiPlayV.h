@@ -200,6 +200,8 @@ public:
     // The timer's handler: one playback step with the lap time.
     void TimerEvent(TMMTimer* Sender);
     virtual bool IsEnd(int Index);
+    // The index of the first event at or after a tick; -1 past the last.
+    int TickIndex(int aTick);
     void MetronomeNote(const TMidiMetronomeSound& Sound, bool On);
 
 private:

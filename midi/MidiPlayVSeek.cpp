@@ -10,17 +10,31 @@ namespace {
 constexpr int DefaultTempo = 500000;  // microseconds per quarter note
 }
 
-int TMidiPlayV::MsIndex(int ms) {
-    // Times grow along the list, so the first event at or after ms is found by halving.
-    int lo = 0, hi = FEvents->Count();
+namespace {
+
+// Ticks and times grow along the list, so the first event whose Key is at or
+// after Value is found by halving; -1 past the last.
+template <class TKey>
+int FirstIndexFrom(const TMidiEventItems& Events, int Value, TKey Key) {
+    int lo = 0, hi = Events.Count();
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if ((*FEvents)[mid]->Ms() < ms)
+        if (Key(Events[mid]) < Value)
             lo = mid + 1;
         else
             hi = mid;
     }
-    return lo < FEvents->Count() ? lo : -1;
+    return lo < Events.Count() ? lo : -1;
+}
+
+}  // namespace
+
+int TMidiPlayV::MsIndex(int ms) {
+    return FirstIndexFrom(*FEvents, ms, [](const TMidiEventItemStanderd* e) { return e->Ms(); });
+}
+
+int TMidiPlayV::TickIndex(int aTick) {
+    return FirstIndexFrom(*FEvents, aTick, [](const TMidiEventItemStanderd* e) { return e->Delta(); });
 }
 
 int TMidiPlayV::FirstIndexAtTick(int Index) {

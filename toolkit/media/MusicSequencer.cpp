@@ -16,19 +16,6 @@ LoopSpan loopSpanOf(TMidiPlayV& song) {
     return body.empty() ? whole : body;
 }
 
-int MusicSequencer::firstEventAt(int tick) {
-    TMidiEventItems& events = Events();
-    int lo = 0, hi = events.Count();
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (events[mid]->Delta() < tick)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo < events.Count() ? lo : -1;
-}
-
 void MusicSequencer::setLoop(LoopSpan span) {
     looping_ = false;
     passes_ = 0;
@@ -38,7 +25,7 @@ void MusicSequencer::setLoop(LoopSpan span) {
     // first of them falls due, and lands on the first event at the start.
     // By tick, not by millisecond: an event a fraction of a millisecond before the end
     // still belongs to this time round.
-    const int from = firstEventAt(span.endTick), to = firstEventAt(span.startTick);
+    const int from = TickIndex(span.endTick), to = TickIndex(span.startTick);
     if (from < 0 || to < 0 || to >= from) return;
     TMidiLoop* loop = Loops().Add();
     loop->SetFromIndex(from);

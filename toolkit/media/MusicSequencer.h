@@ -42,8 +42,6 @@ public:
     bool IsEnd(int Index) override;
 
 private:
-    // The first event at or after the tick; -1 past the last.
-    int firstEventAt(int tick);
     std::atomic<bool> looping_{false};
     std::atomic<int> passes_{0};
 };
