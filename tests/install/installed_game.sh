@@ -28,7 +28,7 @@ game=$WORK/dest/usr/bin/quillmarsh
 mkdir "$WORK/run" "$HOME_DIR"
 save=$HOME_DIR/.local/share/quillmarsh/files/save.dat
 
-start_xvfb 150 199
+start_xvfb
 start_game "$WORK/run" "$game"
 wait_for_first_line
 echo "first story line shown"

@@ -22,7 +22,7 @@ printf '%s\r\n' "// help test" "bg000winx24.winy370.一行目の文章です。"
   | iconv -f UTF-8 -t CP932 > "$work/text/demo1.txt"
 
 . "$repo/scripts/xvfb.sh"
-start_xvfb 91 140
+start_xvfb
 
 cd "$work"
 SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &

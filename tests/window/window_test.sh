@@ -31,7 +31,7 @@ printf '%s\r\n' "// window test" "bg000winx24.winy370.一行目の文章です�
 
 . "$repo/scripts/xvfb.sh"
 # Room for the picture at twice its size.
-start_xvfb 91 140 1400x900
+start_xvfb 1400x900
 openbox --sm-disable >/dev/null 2>&1 &
 WM_PID=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done

@@ -23,7 +23,7 @@ cp "$repo"/files/*.jpg "$work/files/"
 printf 'place1.actorx200.actor_ractor_graphic=actor1.endcl\r\n' > "$work/text/demo1.txt"
 
 . "$repo/scripts/xvfb.sh"
-start_xvfb 191 240
+start_xvfb
 
 cd "$work"
 SDL_AUDIODRIVER=dummy "$game" >/dev/null 2>&1 &

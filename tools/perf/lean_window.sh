@@ -32,7 +32,7 @@ printf '%s\r\n' '*define' 'game' '*start' '一行目の文章です。\' '二行
   | iconv -f UTF-8 -t CP932 > "$work/peer/0.txt"
 
 . "$repo/scripts/xvfb.sh"
-start_xvfb 241 290
+start_xvfb
 
 rss_kb() { awk '/^VmRSS:/{print $2}' "/proc/$1/status"; }
 

@@ -45,7 +45,7 @@ PY
 }
 
 . "$repo/scripts/xvfb.sh"
-start_xvfb 291 340
+start_xvfb
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$work/.asoundrc"
 
 rss_kb() { awk '/^VmRSS:/{print $2}' "/proc/$1/status"; }

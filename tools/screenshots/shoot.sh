@@ -23,7 +23,7 @@ cleanup() {
 trap cleanup EXIT
 
 . "$repo/scripts/xvfb.sh"
-start_xvfb "${QM_XVFB_FIRST:-141}" "${QM_XVFB_LAST:-190}"
+start_xvfb
 
 win=""
 # Starts the game in a fresh scratch folder; the arguments are the lines of text/demo1.txt
