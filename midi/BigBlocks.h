@@ -55,3 +55,27 @@ public:
         return true;
     }
 };
+
+// The same for a buffer that is read into: growing it leaves the new bytes as
+// they are instead of zeroing them, so that pages the read fills are not
+// touched twice and room that stays unused is not touched at all.
+template <class T>
+class TBigBlockBufferAllocator : public TBigBlockAllocator<T> {
+public:
+    TBigBlockBufferAllocator() = default;
+    template <class U>
+    TBigBlockBufferAllocator(const TBigBlockBufferAllocator<U>&) noexcept
+    {
+    }
+
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(static_cast<Args&&>(args)...);
+    }
+};

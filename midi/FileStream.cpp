@@ -1,33 +1,65 @@
 #include "midi/FileStream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+
+namespace {
+
+// Closes the file however the read ends.
+class TFileHandle {
+public:
+    explicit TFileHandle(int aFd) : FFd(aFd) {}
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+    ~TFileHandle() { ::close(FFd); }
+    int Fd() const { return FFd; }
+
+private:
+    int FFd;
+};
+
+}  // namespace
 
 void TMidiFileStream::LoadFromFile(const std::string& FileName)
 {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in)
+    const TFileHandle file(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Fd() < 0)
         throw EMidiFileError("Cannot open file " + FileName + ": " + std::strerror(errno));
-    TBytes data;
-    // A regular file tells its size; the pieces below still decide how much is read.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(FileName, ec);
-    // Read in pieces: the size of a special file cannot be trusted.
+    // A regular file tells its size: the whole of it comes in one read into a
+    // buffer of that size, and the next read finds the end (a file that grew
+    // meanwhile goes on in pieces). The size of a special file cannot be
+    // trusted: it is read in pieces until its end.
     constexpr size_t piece = 1 << 16;
-    if (!ec && size < static_cast<uintmax_t>(MaxFileSize))
-        data.reserve(static_cast<size_t>(size) + piece);  // the last piece finds the end
-    while (in) {
-        const size_t old = data.size();
-        if (static_cast<int64_t>(old) >= MaxFileSize)
+    size_t room = piece;
+    struct stat st {};
+    if (::fstat(file.Fd(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (st.st_size >= MaxFileSize)
             throw EMidiFileError("File " + FileName + " is too large for a MIDI file");
-        data.resize(old + piece);
-        in.read(reinterpret_cast<char*>(data.data() + old), piece);
-        data.resize(old + static_cast<size_t>(in.gcount()));
+        room = static_cast<size_t>(st.st_size) + 1;
     }
-    if (in.bad())
-        throw EMidiFileError("Cannot read file " + FileName);
+    TBytes data;
+    data.reserve(room);
+    for (;;) {
+        const size_t old = data.size();
+        if (old == data.capacity()) {
+            if (static_cast<int64_t>(old) >= MaxFileSize)
+                throw EMidiFileError("File " + FileName + " is too large for a MIDI file");
+            data.reserve(old + std::max(piece, old));
+        }
+        data.resize(data.capacity());  // the new room is not written before the read fills it
+        const ssize_t n = ::read(file.Fd(), data.data() + old, data.size() - old);
+        data.resize(old + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+        if (n == 0)
+            break;
+        if (n < 0 && errno != EINTR)
+            throw EMidiFileError("Cannot read file " + FileName);
+    }
     if (data.capacity() - data.size() > data.size() / 8)
         data.shrink_to_fit();  // a file of unknown size grew by doubling
     FData = std::move(data);

@@ -99,7 +99,7 @@ public:
     bool PastEnd() const { return FPastEnd; }
     void ClearPastEnd() { FPastEnd = false; }
     // The file's bytes: a song's file is a large array.
-    using TBytes = std::vector<uint8_t, TBigBlockAllocator<uint8_t>>;
+    using TBytes = std::vector<uint8_t, TBigBlockBufferAllocator<uint8_t>>;
     const TBytes& Data() const { return FData; }
 
 private:
