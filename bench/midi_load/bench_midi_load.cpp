@@ -71,6 +71,7 @@ struct TFigures {
     double FirstCpu = 0;   // processor seconds
     double RepeatCpu = 0;  // processor seconds
     long Peak = 0;      // bytes
+    long FirstFaults = -1;  // page faults of the first load; -1: not reported
     long Events = -1;
     long TotalTicks = -1;
 };
@@ -152,6 +153,8 @@ bool Measure(const std::string& Loader, const TSongFile& File, int Runs, TFigure
             Error = Loader + " cannot load " + File.Name;
             return false;
         }
+        if (!(line >> f.FirstFaults))
+            f.FirstFaults = -1;
         if (run == 0) {
             Best = f;
             continue;
@@ -161,6 +164,7 @@ bool Measure(const std::string& Loader, const TSongFile& File, int Runs, TFigure
         Best.FirstCpu = std::min(Best.FirstCpu, f.FirstCpu);
         Best.RepeatCpu = std::min(Best.RepeatCpu, f.RepeatCpu);
         Best.Peak = std::min(Best.Peak, f.Peak);
+        Best.FirstFaults = std::min(Best.FirstFaults, f.FirstFaults);
     }
     return true;
 }
@@ -199,6 +203,8 @@ void BM_Load(benchmark::State& state, const TSongFile* File, const std::string& 
     state.counters["first_cpu_ms"] = f.FirstCpu * 1e3;
     state.counters["repeat_cpu_ms"] = f.RepeatCpu * 1e3;
     state.counters["B/event"] = static_cast<double>(f.Peak) / static_cast<double>(File->Floor.Events);
+    if (f.FirstFaults >= 0)
+        state.counters["first_faults"] = static_cast<double>(f.FirstFaults);
     const auto& figures = Measured[File->Name];
     const auto ours = figures.find("LoadFromFile");
     const auto floor = figures.find("floor");
@@ -278,9 +284,9 @@ void PrintSummary()
             continue;
         std::printf("\n%s: %ld events, %ju bytes\n", file->Name.c_str(), file->Floor.Events,
                     static_cast<uintmax_t>(std::filesystem::file_size(file->Path)));
-        std::printf("| %-12s | %10s | %10s | %10s | %10s | %8s | %10s | %11s |\n", "loader", "first ms", "(cpu)",
-                    "repeat ms", "(cpu)", "B/event", "first/ours", "repeat/ours");
-        std::printf("|--------------|-----------:|-----------:|-----------:|-----------:|---------:|-----------:|------------:|\n");
+        std::printf("| %-12s | %10s | %10s | %8s | %10s | %10s | %8s | %10s | %11s |\n", "loader", "first ms", "(cpu)",
+                    "(faults)", "repeat ms", "(cpu)", "B/event", "first/ours", "repeat/ours");
+        std::printf("|--------------|-----------:|-----------:|---------:|-----------:|-----------:|---------:|-----------:|------------:|\n");
         const auto ours = figures->second.find("LoadFromFile");
         std::vector<std::string> order = NativeLoaderNames();
         order.push_back("mido");
@@ -295,12 +301,17 @@ void PrintSummary()
                 std::snprintf(first, sizeof first, "%.2f", f.First / ours->second.First);
                 std::snprintf(repeat, sizeof repeat, "%.2f", f.Repeat / ours->second.Repeat);
             }
-            std::printf("| %-12s | %10.3f | %10.3f | %10.3f | %10.3f | %8.1f | %10s | %11s |\n", loader.c_str(),
-                        f.First * 1e3, f.FirstCpu * 1e3, f.Repeat * 1e3, f.RepeatCpu * 1e3,
+            char faults[24] = "";
+            if (f.FirstFaults >= 0)
+                std::snprintf(faults, sizeof faults, "%ld", f.FirstFaults);
+            std::printf("| %-12s | %10.3f | %10.3f | %8s | %10.3f | %10.3f | %8.1f | %10s | %11s |\n", loader.c_str(),
+                        f.First * 1e3, f.FirstCpu * 1e3, faults, f.Repeat * 1e3, f.RepeatCpu * 1e3,
                         static_cast<double>(f.Peak) / static_cast<double>(file->Floor.Events), first, repeat);
         }
     }
-    std::printf("\nfirst/ours, repeat/ours: the loader's wall-clock time over LoadFromFile's (above 1: ours is faster);\n"
+    std::printf("\n(faults): page faults the process took during its first load (fresh pages touched, file pages\n"
+                "mapped), fewest of the runs; in a virtual machine a fresh page can cost 10 to 15 microseconds.\n"
+                "first/ours, repeat/ours: the loader's wall-clock time over LoadFromFile's (above 1: ours is faster);\n"
                 "LoadFromFile over the floor is 1 / the floor's figure.\n");
 }
 
