@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older headers lack the name
+#endif
+
 namespace MidiBigBlocks {
 
 namespace {
@@ -12,6 +16,8 @@ size_t WholePages(size_t Size)
 {
     return (Size + HugePage - 1) & ~(HugePage - 1);
 }
+
+constexpr uintptr_t Page = 4096;
 
 }  // namespace
 
@@ -41,6 +47,25 @@ void Free(void* Block, size_t Size) noexcept
 {
     if (Block != nullptr)
         munmap(Block, WholePages(Size));
+}
+
+void Populate(void* Start, size_t Size) noexcept
+{
+    if (Size == 0)
+        return;
+    const auto first = reinterpret_cast<uintptr_t>(Start) & ~(Page - 1);
+    const auto last = (reinterpret_cast<uintptr_t>(Start) + Size + Page - 1) & ~(Page - 1);
+    // Pages already present are passed over; a system without the request
+    // (before Linux 5.14) refuses it, and the pages come as they are touched.
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+}
+
+void* AllocateFromHeap(size_t Size)
+{
+    void* p = ::operator new(Size);
+    if (Size >= PopulateThreshold)
+        Populate(p, Size);
+    return p;
 }
 
 }  // namespace MidiBigBlocks

@@ -2,7 +2,9 @@
 // blocks aligned to the huge page and marked for huge pages: touching a song
 // of a hundred megabytes then costs tens of page faults, not tens of
 // thousands. Smaller requests go to the ordinary heap, which keeps them for
-// the next song.
+// the next song; those of a few pages or more have their pages made present
+// in one call, where touching fresh pages one by one would take a page fault
+// each (several microseconds apiece in a virtual machine).
 #pragma once
 
 #include <cstddef>
@@ -13,11 +15,20 @@ namespace MidiBigBlocks {
 constexpr size_t HugePage = size_t{2} << 20;
 // Requests of at least this many bytes are served by the system directly.
 constexpr size_t Threshold = HugePage;
+// Heap requests of at least this many bytes (and below Threshold) are populated.
+constexpr size_t PopulateThreshold = size_t{16} << 10;
 
 // Size bytes (rounded up to whole huge pages); throws std::bad_alloc.
 void* Allocate(size_t Size);
 // Gives back a block of Allocate with the size it was asked for.
 void Free(void* Block, size_t Size) noexcept;
+// Makes every page that [Start, Start + Size) lies on present and writable in
+// one call, where the pages are the process's own memory. A hint: where the
+// system cannot, the pages come one fault at a time when touched, as before.
+void Populate(void* Start, size_t Size) noexcept;
+// Size bytes from the heap (Size below Threshold), populated when they span a
+// few pages; throws std::bad_alloc. Freed with ::operator delete.
+void* AllocateFromHeap(size_t Size);
 
 }  // namespace MidiBigBlocks
 
@@ -38,7 +49,7 @@ public:
         const size_t bytes = n * sizeof(T);
         if (bytes >= MidiBigBlocks::Threshold)
             return static_cast<T*>(MidiBigBlocks::Allocate(bytes));
-        return static_cast<T*>(::operator new(bytes));
+        return static_cast<T*>(MidiBigBlocks::AllocateFromHeap(bytes));
     }
     void deallocate(T* p, size_t n) noexcept
     {
