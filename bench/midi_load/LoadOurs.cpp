@@ -17,17 +17,17 @@ constexpr unsigned char EmptySong[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 
 
 class TOurLoader : public TLoader {
 public:
-    TOurLoader() : FMidi(Setup())
+    TOurLoader() : FMidi(Setup()) {}
+    ~TOurLoader() override
     {
-        FEmptyPath = (std::filesystem::temp_directory_path() / ("qm_bench_empty_" + std::to_string(::getpid()) + ".mid")).string();
-        std::ofstream(FEmptyPath, std::ios::binary).write(reinterpret_cast<const char*>(EmptySong), sizeof EmptySong);
+        if (!FEmptyPath.empty())
+            std::filesystem::remove(FEmptyPath);
     }
-    ~TOurLoader() override { std::filesystem::remove(FEmptyPath); }
 
     void Prepare(const std::string&) override
     {
         if (FLoaded) {
-            FMidi.LoadFromFile(FEmptyPath);
+            FMidi.LoadFromFile(EmptyPath());
             FLoaded = false;
         }
     }
@@ -40,6 +40,16 @@ public:
     }
 
 private:
+    // Written after the first load, not before: writing a file would first
+    // use the stream library and the heap, which the first load must do itself.
+    const std::string& EmptyPath()
+    {
+        if (FEmptyPath.empty()) {
+            FEmptyPath = (std::filesystem::temp_directory_path() / ("qm_bench_empty_" + std::to_string(::getpid()) + ".mid")).string();
+            std::ofstream(FEmptyPath, std::ios::binary).write(reinterpret_cast<const char*>(EmptySong), sizeof EmptySong);
+        }
+        return FEmptyPath;
+    }
     static TMidiPlayVSetup Setup()
     {
         TMidiPlayVSetup setup;
