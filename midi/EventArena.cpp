@@ -7,11 +7,15 @@
 
 namespace {
 
+constexpr std::align_val_t ChunkAlign{TMidiEventArena::ChunkSize};
+
+// Every block is a whole number of chunks, aligned to a chunk (blocks on huge
+// pages are aligned to the huge page, a multiple of it).
 std::byte* TakeBlock(size_t Size)
 {
     if (Size >= MidiBigBlocks::Threshold)
         return static_cast<std::byte*>(MidiBigBlocks::Allocate(Size));
-    return static_cast<std::byte*>(::operator new(Size));
+    return static_cast<std::byte*>(::operator new(Size, ChunkAlign));
 }
 
 void GiveBlock(std::byte* Data, size_t Size) noexcept
@@ -19,10 +23,12 @@ void GiveBlock(std::byte* Data, size_t Size) noexcept
     if (Size >= MidiBigBlocks::Threshold)
         MidiBigBlocks::Free(Data, Size);
     else
-        ::operator delete(Data);
+        ::operator delete(Data, ChunkAlign);
 }
 
 }  // namespace
+
+static_assert(MidiBigBlocks::HugePage % TMidiEventArena::ChunkSize == 0);
 
 TMidiEventArena::~TMidiEventArena()
 {
@@ -30,26 +36,40 @@ TMidiEventArena::~TMidiEventArena()
         GiveBlock(b.Data, b.Size);
 }
 
-void TMidiEventArena::NewBlock(size_t Size)
+void TMidiEventArena::EnterChunk(std::byte* p)
 {
-    // A kept block that is large enough comes first.
-    while (FCurrent + 1 < FBlocks.size()) {
+    *reinterpret_cast<const void**>(p) = FTag;
+    FNext = p + HeaderSize;
+    FChunkEnd = p + ChunkSize;
+}
+
+void TMidiEventArena::NextChunk(size_t Size)
+{
+    if (Size > LargestObject)
+        throw std::bad_alloc();
+    if (FChunkEnd != nullptr && FChunkEnd < FBlockEnd)
+        EnterChunk(FChunkEnd);
+    else
+        NewBlock();
+}
+
+void TMidiEventArena::NewBlock()
+{
+    // A kept block comes first.
+    if (FCurrent + 1 < FBlocks.size()) {
         const Block& kept = FBlocks[++FCurrent];
-        if (kept.Size >= Size) {
-            FNext = kept.Data;
-            FLeft = kept.Size;
-            return;
-        }
+        FBlockEnd = kept.Data + kept.Size;
+        EnterChunk(kept.Data);
+        return;
     }
-    const size_t grown = std::clamp(FReserved, FirstBlockSize, LargestBlockSize);
-    const size_t size = std::max(Size, grown);
+    const size_t size = std::clamp(FReserved, FirstBlockSize, LargestBlockSize);
     FBlocks.reserve(FBlocks.size() + 1);
     std::byte* data = TakeBlock(size);
     FBlocks.push_back({data, size});
     FCurrent = FBlocks.size() - 1;
-    FNext = data;
-    FLeft = size;
     FReserved += size;
+    FBlockEnd = data + size;
+    EnterChunk(data);
 }
 
 void TMidiEventArena::Release()
@@ -66,7 +86,13 @@ void TMidiEventArena::Release()
     }
     FBlocks.resize(kept);
     FReserved = keptBytes;
-    FCurrent = 0;
-    FNext = kept > 0 ? FBlocks[0].Data : nullptr;
-    FLeft = kept > 0 ? FBlocks[0].Size : 0;
+    FNext = FChunkEnd = FBlockEnd = nullptr;
+    if (kept > 0) {
+        // Carving starts again at the first kept block.
+        FCurrent = 0;
+        FBlockEnd = FBlocks[0].Data + FBlocks[0].Size;
+        EnterChunk(FBlocks[0].Data);
+    } else {
+        FCurrent = 0;
+    }
 }

@@ -1,27 +1,36 @@
 // Memory for the events a song's list makes itself: carved from blocks and
 // given back all at once when the list is cleared. A song holds up to
 // millions of small events that live and die together.
+//
+// Blocks are laid out in chunks of ChunkSize bytes, each aligned to its size
+// and beginning with the arena's tag (the list that owns it). An event finds
+// its list from its own address, so it need not carry a pointer to it.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class TMidiEventArena {
 public:
-    TMidiEventArena() = default;
+    static constexpr size_t ChunkSize = 64 * 1024;
+    // The largest object an arena makes (an event is far smaller).
+    static constexpr size_t LargestObject = 1024;
+
+    explicit TMidiEventArena(const void* aTag = nullptr) : FTag(aTag) {}
     TMidiEventArena(const TMidiEventArena&) = delete;
     TMidiEventArena& operator=(const TMidiEventArena&) = delete;
     ~TMidiEventArena();
 
-    // Size bytes aligned to 8; throws std::bad_alloc like operator new.
+    // Size bytes (at most LargestObject) aligned to 8; throws std::bad_alloc
+    // like operator new.
     void* Allocate(size_t Size)
     {
         Size = (Size + 7) & ~size_t{7};
-        if (Size > FLeft)
-            NewBlock(Size);
+        if (Size > static_cast<size_t>(FChunkEnd - FNext))
+            NextChunk(Size);
         void* p = FNext;
         FNext += Size;
-        FLeft -= Size;
         return p;
     }
     // Gives back every block; the objects in them must already be destroyed.
@@ -31,22 +40,35 @@ public:
     // Bytes taken from the system for blocks.
     size_t Reserved() const { return FReserved; }
 
+    // The tag of the arena that made the object at p.
+    static const void* TagOf(const void* p)
+    {
+        return *reinterpret_cast<const void* const*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{ChunkSize - 1});
+    }
+
 private:
     // Blocks grow from the first (a short song takes little) to the largest,
     // which the system gives on huge pages.
-    static constexpr size_t FirstBlockSize = 64 * 1024;
+    static constexpr size_t FirstBlockSize = ChunkSize;
     static constexpr size_t LargestBlockSize = size_t{2} << 20;
     static constexpr size_t KeptBytes = size_t{1} << 20;
+    static constexpr size_t HeaderSize = 8;
 
     struct Block {
         std::byte* Data;
         size_t Size;
     };
-    void NewBlock(size_t Size);
+    // Moves to the next chunk of the block, or to the next block.
+    void NextChunk(size_t Size);
+    void NewBlock();
+    // Starts carving the chunk at p: its header names the arena.
+    void EnterChunk(std::byte* p);
 
+    const void* FTag;
     std::vector<Block> FBlocks;
     size_t FCurrent = 0;  // the block being carved; those after it are kept ones
     std::byte* FNext = nullptr;
-    size_t FLeft = 0;
+    std::byte* FChunkEnd = nullptr;
+    std::byte* FBlockEnd = nullptr;
     size_t FReserved = 0;
 };

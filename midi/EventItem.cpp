@@ -4,7 +4,6 @@
 
 void TMidiEventItemStanderd::Assign(const TMidiEventItemStanderd& Source)
 {
-    FOwner = Source.FOwner;
     FIndex = Source.FIndex;
     FDelta = Source.FDelta;
     FMs = Source.FMs;
@@ -15,13 +14,21 @@ void TMidiEventItemStanderd::Assign(const TMidiEventItemStanderd& Source)
 
 bool TMidiEventItemStanderd::SetData(TMidiFileStream&, int, int aTrack)
 {
-    FTrack = aTrack;
+    FTrack = static_cast<uint16_t>(aTrack);
     return false;
+}
+
+TMidiEventItems* TMidiEventItemStanderd::Owner() const
+{
+    if (!FPooled)
+        return nullptr;
+    return static_cast<TMidiEventItems*>(const_cast<void*>(TMidiEventArena::TagOf(this)));
 }
 
 TMidiPlayV* TMidiEventItemStanderd::Player() const
 {
-    return FOwner != nullptr ? FOwner->FOwner : nullptr;
+    const TMidiEventItems* owner = Owner();
+    return owner != nullptr ? owner->FOwner : nullptr;
 }
 
 std::string MidiHexByte(int b)

@@ -2,6 +2,7 @@
 // and the operations each kind gives its own meaning.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "midi/EventMode.h"
@@ -17,7 +18,7 @@ public:
     TMidiEventItemStanderd& operator=(const TMidiEventItemStanderd&) = delete;
     virtual ~TMidiEventItemStanderd() = default;
 
-    // Copies owner, index, tick, milliseconds, track, mode and pause.
+    // Copies index, tick, milliseconds, track, mode and pause.
     virtual void Assign(const TMidiEventItemStanderd& Source);
     // Reads the event's data after its status byte; True when it ends the track.
     virtual bool SetData(TMidiFileStream& stm, int aStatus, int aTrack);
@@ -34,19 +35,23 @@ public:
     int Ms() const { return FMs; }
     int Track() const { return FTrack; }
     TMidiEventMode Mode() const { return FMode; }
+    // The list that made the event (in its arena), or nullptr for an event
+    // made on its own.
+    TMidiEventItems* Owner() const;
     // The component that owns the event's list, or nullptr.
     TMidiPlayV* Player() const;
 
-    TMidiEventItems* FOwner = nullptr;
-    int FIndex = 0;
+    // A song holds millions of events: the fields are laid out so that a
+    // channel message takes 32 bytes in all.
     int FDelta = 0;
     int FMs = 0;
-    int FTrack = 0;
+    int FIndex = 0;
     int FWait = 0;
+    uint16_t FTrack = 0;  // a file has at most 65,535 tracks
     TMidiEventMode FMode = emNon;
-    bool FSeekNotOut = false;
+    bool FSeekNotOut : 1 = false;
     // Made in its list's arena: the list destroys it without freeing it.
-    bool FPooled = false;
+    bool FPooled : 1 = false;
 };
 
 // Two upper-case hexadecimal digits of a byte.

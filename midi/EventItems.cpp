@@ -194,7 +194,6 @@ bool TMidiEventItems::AddStatus(TMidiFileStream& stm, int aTrack, int aIndex, in
         TMidiEventItemShort* item = NewShort(*this, ShortMode(aStatus, stm.PeekByte(1)));
         try {
             ends = item->SetData(stm, aStatus, aTrack);
-            item->FOwner = this;
             item->FIndex = aIndex;
             item->FDelta = aDelta;
             if (item->FMode == emProgChange)
@@ -210,10 +209,9 @@ bool TMidiEventItems::AddStatus(TMidiFileStream& stm, int aTrack, int aIndex, in
         ends = tmp.SetData(stm, aStatus, aTrack);
         if (FOwner != nullptr)
             FOwner->Waits().MatchWaits(tmp);
-        tmp.FOwner = this;
         tmp.FIndex = aIndex;
         tmp.FDelta = aDelta;
-        tmp.FTrack = aTrack;
+        tmp.FTrack = static_cast<uint16_t>(aTrack);
         TMidiEventItemLong* item = NewLong(*this, tmp.FMode);
         try {
             item->TakeFrom(tmp);

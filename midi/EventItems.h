@@ -78,7 +78,7 @@ protected:
 // The song's list of events; owns them.
 class TMidiEventItems : public TMidiEventExclusiveItems {
 public:
-    explicit TMidiEventItems(TMidiPlayV* aOwner = nullptr) : FOwner(aOwner) {}
+    explicit TMidiEventItems(TMidiPlayV* aOwner = nullptr) : FOwner(aOwner), FArena(this) {}
     ~TMidiEventItems() override;
 
     // Reads one event at the stream's position (after its status byte, or at
@@ -94,6 +94,7 @@ public:
     template <class T>
     T* NewItem()
     {
+        static_assert(sizeof(T) <= TMidiEventArena::LargestObject);
         T* item = new (FArena.Allocate(sizeof(T))) T();
         item->FPooled = true;
         return item;

@@ -27,12 +27,7 @@ void TMidiEventItemShort::Assign(const TMidiEventItemStanderd& Source)
 
 void TMidiEventItemShort::AssignShort(const TMidiEventItemShort& Source)
 {
-    FTbl[0] = Source.FTbl[0];
-    FTbl[1] = Source.FTbl[1];
-    FTbl[2] = Source.FTbl[2];
-    FChannel = Source.FChannel;
     FData = Source.FData;
-    FCount = Source.FCount;
     TMidiEventItemStanderd::Assign(Source);
 }
 
@@ -49,11 +44,10 @@ bool TMidiEventItemShort::SetData(TMidiFileStream& stm, int aStatus, int aTrack)
     case 0xD0: FMode = emChangePressure; count = 1; break;
     default: FMode = emPWheelChange; break;
     }
-    FTbl[0] = static_cast<uint8_t>(aStatus);
-    FTbl[1] = static_cast<uint8_t>(stm.ReadByte());
-    FTbl[2] = count == 2 ? static_cast<uint8_t>(stm.ReadByte()) : 0;
-    FCount = static_cast<uint8_t>(count);
-    if (FMode == emNoteOn && FTbl[2] == 0)
+    const uint32_t data1 = static_cast<uint8_t>(stm.ReadByte());
+    const uint32_t data2 = count == 2 ? static_cast<uint8_t>(stm.ReadByte()) : 0;
+    FData = data2 << 16 | data1 << 8 | static_cast<uint8_t>(aStatus);
+    if (FMode == emNoteOn && data2 == 0)
         FMode = emNoteOff;
     return false;
 }
@@ -70,10 +64,8 @@ void TMidiEventItemShort::DataConvert()
     if (player != nullptr && player->KaraokeMode()) {
         const TMidiEventItemTrack* track = TrackOf(*this);
         if (track != nullptr && track->FKaraokeInfo)
-            FTbl[0] = static_cast<uint8_t>((FTbl[0] & 0xF0) + (track->FChannel & 0x0F));
+            FData = (FData & ~uint32_t{0x0F}) | static_cast<uint32_t>(track->FChannel & 0x0F);
     }
-    FChannel = FTbl[0] & 0x0F;
-    FData = static_cast<uint32_t>(FTbl[2]) << 16 | static_cast<uint32_t>(FTbl[1]) << 8 | FTbl[0];
 }
 
 std::string TMidiEventItemShort::DataToStr() const
@@ -84,9 +76,9 @@ std::string TMidiEventItemShort::DataToStr() const
 
 std::string TMidiEventItemShort::DumpToStr() const
 {
-    std::string s = MidiHexByte(FTbl[0]) + ' ';
-    for (int i = 1; i <= FCount; ++i)
-        s += MidiHexByte(FTbl[i]) + ' ';
+    std::string s = MidiHexByte(Tbl(0)) + ' ';
+    for (int i = 1; i <= Count(); ++i)
+        s += MidiHexByte(Tbl(i)) + ' ';
     return s;
 }
 
@@ -115,63 +107,20 @@ void TMidiEventItemNoteOff::DataConvert()
     FSeekNotOut = true;
 }
 
-bool TMidiEventItemCtrlChange::SetData(TMidiFileStream& stm, int aStatus, int aTrack)
-{
-    const bool result = TMidiEventItemShort::SetData(stm, aStatus, aTrack);
-    FCtrlNo = FTbl[1];
-    FCtrlData = FTbl[2];
-    return result;
-}
-
-void TMidiEventItemCtrlChange::AssignShort(const TMidiEventItemShort& Source)
-{
-    TMidiEventItemShort::AssignShort(Source);
-    FCtrlNo = FTbl[1];
-    FCtrlData = FTbl[2];
-}
-
 void TMidiEventItemCtrlChange::PutData()
 {
     if (TMidiPlayV* player = Player())
-        player->StoreCtrlChange(FTrack, FTbl[0], FTbl[1], FTbl[2]);
-}
-
-bool TMidiEventItemProgramChange::SetData(TMidiFileStream& stm, int aStatus, int aTrack)
-{
-    const bool result = TMidiEventItemShort::SetData(stm, aStatus, aTrack);
-    FProgramNo = FTbl[1];
-    return result;
-}
-
-void TMidiEventItemProgramChange::AssignShort(const TMidiEventItemShort& Source)
-{
-    TMidiEventItemShort::AssignShort(Source);
-    FProgramNo = FTbl[1];
+        player->StoreCtrlChange(FTrack, Tbl(0), Tbl(1), Tbl(2));
 }
 
 void TMidiEventItemProgramChange::PutData()
 {
     if (TMidiPlayV* player = Player())
-        player->StoreProgram(FTrack, FTbl[0], FTbl[1]);
-}
-
-bool TMidiEventItemPitchBend::SetData(TMidiFileStream& stm, int aStatus, int aTrack)
-{
-    const bool result = TMidiEventItemShort::SetData(stm, aStatus, aTrack);
-    FMsb = FTbl[1];
-    FLsb = FTbl[2];
-    return result;
-}
-
-void TMidiEventItemPitchBend::AssignShort(const TMidiEventItemShort& Source)
-{
-    TMidiEventItemShort::AssignShort(Source);
-    FMsb = FTbl[1];
-    FLsb = FTbl[2];
+        player->StoreProgram(FTrack, Tbl(0), Tbl(1));
 }
 
 void TMidiEventItemPitchBend::PutData()
 {
     if (TMidiPlayV* player = Player())
-        player->StorePitchBend(FTrack, FTbl[0], FTbl[1], FTbl[2]);
+        player->StorePitchBend(FTrack, Tbl(0), Tbl(1), Tbl(2));
 }

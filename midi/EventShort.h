@@ -9,7 +9,7 @@
 class TMidiEventItemShort : public TMidiEventItemStanderd {
 public:
     void Assign(const TMidiEventItemStanderd& Source) override;
-    // Assign from a channel message: its six fields, then the base fields.
+    // Assign from a channel message: its message, then the base fields.
     virtual void AssignShort(const TMidiEventItemShort& Source);
     bool SetData(TMidiFileStream& stm, int aStatus, int aTrack) override;
     void OutData() override;
@@ -18,15 +18,17 @@ public:
     std::string DumpToStr() const override;
 
     // Index 0 the status byte, 1 the first data byte, 2 the second (or 0).
-    int Tbl(int Index) const { return Index >= 0 && Index < 3 ? FTbl[Index] : 0; }
-    int Channel() const { return FChannel; }
-    int Count() const { return FCount; }
+    int Tbl(int Index) const { return Index >= 0 && Index < 3 ? static_cast<int>(FData >> (8 * Index) & 0xFF) : 0; }
+    int Channel() const { return static_cast<int>(FData & 0x0F); }
+    // The number of data bytes: 1 for a program change and channel pressure.
+    int Count() const
+    {
+        const uint32_t kind = FData & 0xF0;
+        return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+    }
 
-    // Held as bytes: every entry is one byte of the message.
-    uint8_t FTbl[3] = {0, 0, 0};
-    uint8_t FChannel = 0;
-    uint8_t FCount = 0;
-    // Status in bits 0..7, first data byte in bits 8..15, second in 16..23.
+    // The message: status in bits 0..7, first data byte in bits 8..15,
+    // second in 16..23. Its bytes are all the event keeps.
     uint32_t FData = 0;
 };
 
@@ -44,29 +46,25 @@ public:
 
 class TMidiEventItemCtrlChange : public TMidiEventItemShort {
 public:
-    bool SetData(TMidiFileStream& stm, int aStatus, int aTrack) override;
-    void AssignShort(const TMidiEventItemShort& Source) override;
     void PutData() override;
 
-    int FCtrlNo = 0;
-    int FCtrlData = 0;
+    int CtrlNo() const { return Tbl(1); }
+    int CtrlData() const { return Tbl(2); }
 };
 
 class TMidiEventItemProgramChange : public TMidiEventItemShort {
 public:
-    bool SetData(TMidiFileStream& stm, int aStatus, int aTrack) override;
-    void AssignShort(const TMidiEventItemShort& Source) override;
     void PutData() override;
 
-    int FProgramNo = 0;
+    int ProgramNo() const { return Tbl(1); }
 };
 
 class TMidiEventItemPitchBend : public TMidiEventItemShort {
 public:
-    bool SetData(TMidiFileStream& stm, int aStatus, int aTrack) override;
-    void AssignShort(const TMidiEventItemShort& Source) override;
     void PutData() override;
 
-    int FMsb = 0;  // first data byte
-    int FLsb = 0;  // second data byte
+    int Msb() const { return Tbl(1); }  // first data byte
+    int Lsb() const { return Tbl(2); }  // second data byte
 };
+
+static_assert(sizeof(TMidiEventItemShort) == 32 && sizeof(TMidiEventItemCtrlChange) == 32);

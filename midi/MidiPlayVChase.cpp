@@ -111,7 +111,7 @@ void PedalsUp(TMidiPortConfigs& Model, int Outputs) {
 
 bool IsResetAllControllers(const TMidiEventItemStanderd& e) {
     const auto* cc = dynamic_cast<const TMidiEventItemCtrlChange*>(&e);
-    return cc != nullptr && cc->FCtrlNo == MidiResetAllControllers;
+    return cc != nullptr && cc->CtrlNo() == MidiResetAllControllers;
 }
 
 }  // namespace

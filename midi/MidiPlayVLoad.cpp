@@ -176,12 +176,10 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
             return;
     }
 
-    auto owned = std::make_unique<TMidiEventItemTrack>();
-    TMidiEventItemTrack* track = owned.get();
-    track->FOwner = FTracks.get();
+    TMidiEventItemTrack* track = FTracks->NewItem<TMidiEventItemTrack>();
     track->FIndex = aTrack;
-    track->FTrack = aTrack;
-    FTracks->Add(owned.release());
+    track->FTrack = static_cast<uint16_t>(aTrack);
+    FTracks->Add(track);
     FTrack = track;
 
     // The chunk length is an unsigned 32-bit number. Reading stops at the

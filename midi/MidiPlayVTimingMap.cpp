@@ -93,7 +93,6 @@ TMidiEventItemVibrant* TMidiPlayV::MakeVibrants()
         const auto* ts = static_cast<const TMidiEventItemRhythm*>(FRhythms->DeltaOf(static_cast<int>(d)));
         const int bunshi = ts != nullptr ? ts->FBunshi : 4;  // no time signature: 4/4
         TMidiEventItemVibrant* vibrant = FEvents->NewItem<TMidiEventItemVibrant>();
-        vibrant->FOwner = FEvents.get();
         vibrant->FDelta = static_cast<int>(d);
         vibrant->FRhythm = beat;
         vibrant->FVibrant = measure;

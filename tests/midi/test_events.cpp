@@ -76,7 +76,7 @@ TEST(Events, ChannelMessageFields)
     auto* prog = dynamic_cast<TMidiEventItemProgramChange*>(FirstEvent(p, {0xC5, 0x10}));
     ASSERT_NE(prog, nullptr);
     EXPECT_EQ(prog->Channel(), 5);
-    EXPECT_EQ(prog->FProgramNo, 0x10);
+    EXPECT_EQ(prog->ProgramNo(), 0x10);
     EXPECT_EQ(prog->DumpToStr(), "C5 10 ");
     EXPECT_FALSE(prog->FSeekNotOut);
     EXPECT_EQ(p->Tracks()[0]->Items().Count(), 1);  // channel messages are listed with their track
