@@ -28,6 +28,8 @@ void GiveBlock(std::byte* Data, size_t Size) noexcept
 
 }  // namespace
 
+const char TMidiEventArena::DeadMark = 0;
+
 static_assert(MidiBigBlocks::HugePage % TMidiEventArena::ChunkSize == 0);
 
 TMidiEventArena::~TMidiEventArena()
@@ -47,6 +49,8 @@ void TMidiEventArena::NextChunk(size_t Size)
 {
     if (Size > LargestObject)
         throw std::bad_alloc();
+    if (FNext != FChunkEnd)
+        *reinterpret_cast<void**>(FNext) = nullptr;
     if (FChunkEnd != nullptr && FChunkEnd < FBlockEnd)
         EnterChunk(FChunkEnd);
     else
@@ -94,5 +98,25 @@ void TMidiEventArena::Release()
         EnterChunk(FBlocks[0].Data);
     } else {
         FCurrent = 0;
+    }
+}
+
+void TMidiEventArena::TCursor::Settle()
+{
+    constexpr uintptr_t inChunk = ChunkSize - 1;
+    while (!Empty()) {
+        if (FAt.At == nullptr) {
+            FAt.At = FArena->FBlocks[FAt.Block].Data;  // the arena had no block when marked
+        } else if (const Block& b = FArena->FBlocks[FAt.Block]; FAt.At == b.Data + b.Size) {
+            FAt.At = FArena->FBlocks[++FAt.Block].Data;
+        } else if ((reinterpret_cast<uintptr_t>(FAt.At) & inChunk) == 0) {
+            FAt.At += HeaderSize;
+        } else if (const auto* words = reinterpret_cast<const void* const*>(FAt.At); words[0] == &DeadMark) {
+            FAt.At += reinterpret_cast<uintptr_t>(words[1]);
+        } else if (words[0] == nullptr) {
+            FAt.At = reinterpret_cast<std::byte*>((reinterpret_cast<uintptr_t>(FAt.At) | inChunk) + 1);
+        } else {
+            return;
+        }
     }
 }

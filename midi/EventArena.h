@@ -5,6 +5,13 @@
 // Blocks are laid out in chunks of ChunkSize bytes, each aligned to its size
 // and beginning with the arena's tag (the list that owns it). An event finds
 // its list from its own address, so it need not carry a pointer to it.
+//
+// The objects made between two marks can be walked again in the order they
+// were made, given each object's size: a song's events are read track after
+// track, and each track's run is walked by the merge without a list of them.
+// The rest of a chunk left empty starts with a null word, an object
+// destroyed before the others with a mark and its size; a live object begins
+// with a pointer that is neither (its class's table).
 #pragma once
 
 #include <cstddef>
@@ -33,6 +40,57 @@ public:
         FNext += Size;
         return p;
     }
+    // Takes back the object at p of Size bytes if it is the last one made
+    // (an object that failed to be made); otherwise nothing.
+    void Unallocate(void* p, size_t Size)
+    {
+        Size = (Size + 7) & ~size_t{7};
+        if (static_cast<std::byte*>(p) + Size == FNext)
+            FNext = static_cast<std::byte*>(p);
+    }
+
+    // Marks the object at p of Size bytes (at least 16), just destroyed, as
+    // one to pass over; takes it back if it is the last one made.
+    void Bury(void* p, size_t Size)
+    {
+        auto* words = static_cast<const void**>(p);
+        words[0] = &DeadMark;
+        words[1] = reinterpret_cast<const void*>((Size + 7) & ~size_t{7});
+        Unallocate(p, Size);
+    }
+
+    // Where the next object will be made.
+    struct TMark {
+        size_t Block = 0;
+        std::byte* At = nullptr;
+    };
+    TMark Mark() const { return {FCurrent, FNext}; }
+    // Where the first object was made.
+    TMark Start() const { return {0, FBlocks.empty() ? nullptr : FBlocks[0].Data}; }
+
+    // Walks the objects made from one mark to a later one. Pop is given the
+    // size of the object at the front.
+    class TCursor {
+    public:
+        TCursor(const TMidiEventArena& Arena, TMark From, TMark To) : FArena(&Arena), FAt(From), FTo(To) { Settle(); }
+        bool Empty() const { return FAt.Block == FTo.Block && FAt.At == FTo.At; }
+        std::byte* Front() const { return FAt.At; }
+        void Pop(size_t Size)
+        {
+            FAt.At += (Size + 7) & ~size_t{7};
+            Settle();
+        }
+
+    private:
+        // Moves past chunk headers, empty chunk ends and block ends to the
+        // next object, or to the end.
+        void Settle();
+
+        const TMidiEventArena* FArena;
+        TMark FAt;
+        TMark FTo;
+    };
+
     // Gives back every block; the objects in them must already be destroyed.
     // The first blocks, up to KeptBytes, are kept for the next song: a short
     // song then touches no fresh pages.
@@ -54,11 +112,14 @@ private:
     static constexpr size_t KeptBytes = size_t{1} << 20;
     static constexpr size_t HeaderSize = 8;
 
+    static const char DeadMark;
+
     struct Block {
         std::byte* Data;
         size_t Size;
     };
-    // Moves to the next chunk of the block, or to the next block.
+    // Moves to the next chunk of the block, or to the next block; what is
+    // left of the chunk is marked empty.
     void NextChunk(size_t Size);
     void NewBlock();
     // Starts carving the chunk at p: its header names the arena.

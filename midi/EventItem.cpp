@@ -20,7 +20,7 @@ bool TMidiEventItemStanderd::SetData(TMidiFileStream&, int, int aTrack)
 
 TMidiEventItems* TMidiEventItemStanderd::Owner() const
 {
-    if (!FPooled)
+    if (!Pooled())
         return nullptr;
     return static_cast<TMidiEventItems*>(const_cast<void*>(TMidiEventArena::TagOf(this)));
 }

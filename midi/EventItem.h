@@ -50,8 +50,12 @@ public:
     uint16_t FTrack = 0;  // a file has at most 65,535 tracks
     TMidiEventMode FMode = emNon;
     bool FSeekNotOut : 1 = false;
-    // Made in its list's arena: the list destroys it without freeing it.
-    bool FPooled : 1 = false;
+    // Made in its list's arena, which the list destroys it in without
+    // freeing it: its size there in units of 8 bytes; 0 for an event made on
+    // its own.
+    uint8_t FPoolUnits : 7 = 0;
+
+    bool Pooled() const { return FPoolUnits != 0; }
 };
 
 // Two upper-case hexadecimal digits of a byte.

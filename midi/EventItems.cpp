@@ -162,10 +162,13 @@ void TMidiEventItems::Dispose(TMidiEventItemStanderd* Item)
 {
     if (Item == nullptr)
         return;
-    if (Item->FPooled)
+    if (Item->Pooled()) {
+        const size_t size = size_t{Item->FPoolUnits} * 8;
         Item->~TMidiEventItemStanderd();
-    else
+        FArena.Bury(Item, size);
+    } else {
         delete Item;
+    }
 }
 
 void TMidiEventItems::Delete(int i)
@@ -178,8 +181,17 @@ void TMidiEventItems::Delete(int i)
 
 void TMidiEventItems::Clear()
 {
-    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
-        Dispose(*it);
+    // Every event the arena made goes, listed or not (a load that failed
+    // leaves some unlisted); those made on their own go with the list.
+    for (TMidiEventItemStanderd* item : FItems)
+        if (!item->Pooled())
+            delete item;
+    for (auto made = Made(FArena.Start(), FArena.Mark()); !made.Empty();) {
+        auto* item = reinterpret_cast<TMidiEventItemStanderd*>(made.Front());
+        const size_t size = size_t{item->FPoolUnits} * 8;
+        item->~TMidiEventItemStanderd();
+        made.Pop(size);
+    }
     FItems.clear();
     FItems.shrink_to_fit();
     FArena.Release();
@@ -187,42 +199,53 @@ void TMidiEventItems::Clear()
 
 bool TMidiEventItems::AddStatus(TMidiFileStream& stm, int aTrack, int aIndex, int aStatus, int aDelta)
 {
-    bool ends;
+    bool ends = false;
+    TMidiEventItemStanderd* item = MakeStatus(stm, aTrack, aIndex, aStatus, aDelta, ends);
+    try {
+        FItems.push_back(item);
+    } catch (...) {
+        Dispose(item);
+        throw;
+    }
+    return ends;
+}
+
+TMidiEventItemStanderd* TMidiEventItems::MakeStatus(TMidiFileStream& stm, int aTrack, int aIndex, int aStatus,
+                                                    int aDelta, bool& Ends)
+{
     if (aStatus >= 0x80 && aStatus <= 0xEF) {
         // The class follows from the status and, for a note-on, from its
         // velocity: the event is made at once and reads its own data.
         TMidiEventItemShort* item = NewShort(*this, ShortMode(aStatus, stm.PeekByte(1)));
         try {
-            ends = item->SetData(stm, aStatus, aTrack);
+            Ends = item->SetData(stm, aStatus, aTrack);
             item->FIndex = aIndex;
             item->FDelta = aDelta;
             if (item->FMode == emProgChange)
                 item->FWait = 10;  // a sound module needs a moment after a program change
             item->DataConvert();
-            FItems.push_back(item);
         } catch (...) {
             Dispose(item);
             throw;
         }
-    } else {
-        TMidiEventItemLong tmp;
-        ends = tmp.SetData(stm, aStatus, aTrack);
-        if (FOwner != nullptr)
-            FOwner->Waits().MatchWaits(tmp);
-        tmp.FIndex = aIndex;
-        tmp.FDelta = aDelta;
-        tmp.FTrack = static_cast<uint16_t>(aTrack);
-        TMidiEventItemLong* item = NewLong(*this, tmp.FMode);
-        try {
-            item->TakeFrom(tmp);
-            item->DataConvert();
-            FItems.push_back(item);
-        } catch (...) {
-            Dispose(item);
-            throw;
-        }
+        return item;
     }
-    return ends;
+    TMidiEventItemLong tmp;
+    Ends = tmp.SetData(stm, aStatus, aTrack);
+    if (FOwner != nullptr)
+        FOwner->Waits().MatchWaits(tmp);
+    tmp.FIndex = aIndex;
+    tmp.FDelta = aDelta;
+    tmp.FTrack = static_cast<uint16_t>(aTrack);
+    TMidiEventItemLong* item = NewLong(*this, tmp.FMode);
+    try {
+        item->TakeFrom(tmp);
+        item->DataConvert();
+    } catch (...) {
+        Dispose(item);
+        throw;
+    }
+    return item;
 }
 
 void TMidiEventItems::Sort()

@@ -85,6 +85,10 @@ public:
     // its first data byte under running status) and appends it. True when the
     // event ends the track.
     bool AddStatus(TMidiFileStream& stm, int aTrack, int aIndex, int aStatus, int aDelta);
+    // As AddStatus, but the event is only made (in the arena), not listed;
+    // Ends tells whether it ends the track.
+    TMidiEventItemStanderd* MakeStatus(TMidiFileStream& stm, int aTrack, int aIndex, int aStatus, int aDelta,
+                                       bool& Ends);
     // Orders the events by tick; events of the same tick keep their order.
     void Sort();
     void Delete(int i) override;
@@ -94,19 +98,27 @@ public:
     template <class T>
     T* NewItem()
     {
-        static_assert(sizeof(T) <= TMidiEventArena::LargestObject);
+        static_assert(sizeof(T) <= TMidiEventArena::LargestObject && sizeof(T) <= 127 * 8);
         T* item = new (FArena.Allocate(sizeof(T))) T();
-        item->FPooled = true;
+        item->FPoolUnits = static_cast<uint8_t>((sizeof(T) + 7) / 8);
         return item;
     }
     // Bytes the list's arena holds.
     size_t ArenaBytes() const { return FArena.Reserved(); }
+    // Where the arena will make the next event.
+    TMidiEventArena::TMark ArenaMark() const { return FArena.Mark(); }
+    // The events the arena made from one mark to a later one, in the order
+    // they were made (none of them destroyed).
+    TMidiEventArena::TCursor Made(TMidiEventArena::TMark From, TMidiEventArena::TMark To) const
+    {
+        return TMidiEventArena::TCursor(FArena, From, To);
+    }
 
     TMidiPlayV* FOwner;
 
 private:
     // Destroys an event; frees it unless it lives in the arena.
-    static void Dispose(TMidiEventItemStanderd* Item);
+    void Dispose(TMidiEventItemStanderd* Item);
 
     TMidiEventArena FArena;
 };

@@ -10,7 +10,7 @@ namespace {
 TMidiEventItemTrack* TrackOf(const TMidiEventItemStanderd& Item)
 {
     TMidiPlayV* player = Item.Player();
-    if (player == nullptr || Item.FTrack < 0 || Item.FTrack >= player->Tracks().Count())
+    if (player == nullptr || Item.FTrack >= player->Tracks().Count())
         return nullptr;
     return player->Tracks().Items(Item.FTrack);
 }

@@ -24,6 +24,6 @@ void TMidiEventItemTracks::ListItems(const TMidiEventExclusiveItems& Events) con
         track->FListed = true;
     }
     for (TMidiEventItemStanderd* e : Events)
-        if (e->FTrack >= 0 && e->FTrack < count && dynamic_cast<const TMidiEventItemShort*>(e) != nullptr)
+        if (e->FTrack < count && dynamic_cast<const TMidiEventItemShort*>(e) != nullptr)
             Items(e->FTrack)->FList.Add(e);
 }

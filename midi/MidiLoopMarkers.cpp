@@ -47,7 +47,7 @@ bool MakeLoop(const MarkTicks& m, int LastTick, const char* Source, TMidiLoopMar
 
 }  // namespace
 
-TMidiLoopMarkers FindLoopMarkers(const TMidiEventItems& Events, int LastTick)
+TMidiLoopMarkers FindLoopMarkers(const TMidiEventExclusiveItems& Events, int LastTick)
 {
     MarkTicks markers, cc116, cc111;
     // Ends count only after the first start; events come in track order, so
@@ -78,4 +78,14 @@ TMidiLoopMarkers FindLoopMarkers(const TMidiEventItems& Events, int LastTick)
     if (!MakeLoop(markers, LastTick, "marker", out) && !MakeLoop(cc116, LastTick, "cc116", out))
         MakeLoop(cc111, LastTick, "cc111", out);
     return out;
+}
+
+bool MayMarkLoop(const TMidiEventItemStanderd& Event)
+{
+    if (Event.Mode() == emMarker)
+        return true;
+    if (Event.Mode() != emCtrlChange)
+        return false;
+    const int ctrl = static_cast<const TMidiEventItemShort&>(Event).Tbl(1);
+    return ctrl == 111 || ctrl == 116 || ctrl == 117;
 }

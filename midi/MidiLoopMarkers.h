@@ -11,7 +11,8 @@
 
 #include <string>
 
-class TMidiEventItems;
+class TMidiEventExclusiveItems;
+class TMidiEventItemStanderd;
 
 struct TMidiLoopMarkers {
     // The song marks a loop; every other field is meaningful only then.
@@ -36,4 +37,7 @@ struct TMidiLoopMarkers {
 // Finds the loop marks among a song's events (in any order); LastTick is the
 // tick of the song's last event. Fills the ticks and Source, not the beat
 // positions.
-TMidiLoopMarkers FindLoopMarkers(const TMidiEventItems& Events, int LastTick);
+TMidiLoopMarkers FindLoopMarkers(const TMidiEventExclusiveItems& Events, int LastTick);
+// Whether an event is of a kind that marks loops (FindLoopMarkers needs only
+// these).
+bool MayMarkLoop(const TMidiEventItemStanderd& Event);

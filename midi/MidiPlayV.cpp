@@ -34,6 +34,7 @@ TMidiPlayV::TMidiPlayV(TMidiPlayVSetup Setup) : FBackends(std::move(Setup.Backen
     FLyrics = std::make_unique<TMidiEventExclusiveItems>();
     FTracks = std::make_unique<TMidiEventItemTracks>(this);
     FMarkers = std::make_unique<TMidiEventExclusiveItems>();
+    FLoopEvents = std::make_unique<TMidiEventExclusiveItems>();
     FPlayDevices = std::make_unique<TMidiPlayDevices>();
     FOutMidiPorts = std::make_unique<TListIntItems>();
     FPortConfigs = std::make_unique<TMidiPortConfigs>();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "midi/EventArena.h"
 #include "midi/ListIntItems.h"
 #include "midi/LoadBudget.h"
 #include "midi/MMTimer.h"
@@ -208,6 +209,8 @@ private:
     // reader helpers (the loader's files)
     void ClearSong();
     void ReadHeader(TMidiFileStream& stm);
+    // Reads a track's events into the arena of the song's list (not yet
+    // into the list).
     void ReadTrack(TMidiFileStream& stm, int aTrack);
     void SkipStrayMessage(TMidiFileStream& stm, int aLength);
     // Counts what a long event just read holds; refuses a song past its budget.
@@ -216,13 +219,21 @@ private:
     size_t SongBytes() const;
     // Bytes a beat grid of Beats quarter notes takes until the load is done.
     size_t GridBytes(int64_t Beats) const;
-    // Makes the beat grid; returns the beat position at the end of a loop that
-    // ends with the song, which is not yet in the event list.
-    TMidiEventItemVibrant* MakeVibrants();
+    // Where the events of the song were made in its list's arena: each
+    // track's from its mark to the next one's, then the beat grid, then the
+    // beat position at the end of a loop that ends with the song (if any).
+    struct TSongRuns {
+        std::vector<TMidiEventArena::TMark> Tracks;
+        TMidiEventArena::TMark Grid;
+        TMidiEventArena::TMark EndBeat;
+        TMidiEventArena::TMark End;
+    };
+    // Makes the beat grid after the tracks' events.
+    void MakeVibrants(TSongRuns& Runs);
     // Makes the one list of the song in tick order from the tracks' events
-    // (each track's begin at its index in RunStarts) and the beat grid, and
-    // gives every event its time and its place in the list.
-    void MergeSong(const std::vector<int>& RunStarts, TMidiEventItemVibrant* EndBeat);
+    // and the beat grid, and gives every event its time and its place in the
+    // list.
+    void MergeSong(const TSongRuns& Runs);
     // Puts the beat positions a loop names before the song's events of their tick.
     void PlaceLoopMarkers();
 
@@ -260,6 +271,9 @@ private:
     bool FEndFlag = false;
     bool FCompression = false;
     int64_t FSkippedBytes = 0;
+    // While loading: the events read, and those that may mark a loop.
+    int FReadCount = 0;
+    std::unique_ptr<TMidiEventExclusiveItems> FLoopEvents;
     TMidiLoadBudget FBudget;
     std::unique_ptr<TMMTimer> FTimer;
     std::atomic<int> FPlayIndex{0};

@@ -49,6 +49,8 @@ void TMidiPlayV::ClearSong()
     FTrack = nullptr;
     FCompression = false;  // tells of the file being loaded, not of an earlier one
     FSkippedBytes = 0;
+    FReadCount = 0;
+    FLoopEvents->Clear();
     FEvents->Clear();
     FTracks->Clear();
     FLyrics->Clear();
@@ -82,16 +84,15 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
         } catch (const EMidiFileError& e) {
             throw EMidiFileError(FileName + ": " + e.what());
         }
-        // Room for an event every three bytes (up to four million; a larger song
-        // grows the list as it goes).
-        FEvents->Reserve(static_cast<int>(std::min<size_t>(stm->Size() / 3, 4u << 20)));
-        // Each track's events, read one after the other, are a run in tick order.
-        std::vector<int> runStarts;
-        runStarts.reserve(static_cast<size_t>(FTrackCnt));
+        // Each track's events, read one after the other, are a run in tick
+        // order where they lie in the arena; they are listed once merged.
+        TSongRuns runs;
+        runs.Tracks.reserve(static_cast<size_t>(FTrackCnt));
         for (int track = 0; track < FTrackCnt; ++track) {
-            runStarts.push_back(FEvents->Count());
+            runs.Tracks.push_back(FEvents->ArenaMark());
             ReadTrack(*stm, track);
         }
+        runs.Grid = FEvents->ArenaMark();
         stm.reset();
         // The views were filled track after track; lookups by tick need them in
         // tick order across the tracks (a format-1 file may hold tempos, time
@@ -100,14 +101,15 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
         FRhythms->SortByDelta();
         FLyrics->SortByDelta();
 
-        if (FEvents->Count() == 0) {
+        if (FReadCount == 0) {
             ClearSong();
             throw EMidiFileError(FileName + ": the file holds no MIDI events");
         }
         // FDeltaLast is the largest tick read: the tick of the song's last event.
-        FLoopMarkers = FindLoopMarkers(*FEvents, FDeltaLast);
-        TMidiEventItemVibrant* endBeat = MakeVibrants();
-        MergeSong(runStarts, endBeat);
+        FLoopMarkers = FindLoopMarkers(*FLoopEvents, FDeltaLast);
+        FLoopEvents->Clear();
+        MakeVibrants(runs);
+        MergeSong(runs);
         if (FLoopMarkers.Found)
             PlaceLoopMarkers();
         FMsLast = FEvents->Items(FEvents->Count() - 1)->FMs;
@@ -121,7 +123,6 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
         }
 
         // The lists are complete: give back the room they grew into.
-        FEvents->Pack();
         FVibrants->Pack();
 
         FPlayMs = 0;
@@ -216,9 +217,13 @@ void TMidiPlayV::ReadTrack(TMidiFileStream& stm, int aTrack)
                 SkipStrayMessage(stm, length);
                 continue;
             }
-            FEndFlag = FEvents->AddStatus(stm, aTrack, index, status, static_cast<int>(tick));
+            TMidiEventItemStanderd* item =
+                FEvents->MakeStatus(stm, aTrack, index, status, static_cast<int>(tick), FEndFlag);
+            ++FReadCount;
             if (status >= 0xF0)
-                TakeLongEvent(static_cast<const TMidiEventItemLong&>(*FEvents->Items(FEvents->Count() - 1)));
+                TakeLongEvent(static_cast<const TMidiEventItemLong&>(*item));
+            if (MayMarkLoop(*item))
+                FLoopEvents->Add(item);
             if (tick > FDeltaLast)
                 FDeltaLast = static_cast<int>(tick);
             ++index;

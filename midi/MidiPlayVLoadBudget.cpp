@@ -58,10 +58,9 @@ size_t TMidiPlayV::SongBytes() const
 size_t TMidiPlayV::GridBytes(int64_t Beats) const
 {
     // Each beat position: its object and its slot in the grid; then the
-    // merge's new list of every event and beat position, made while the
-    // list as read is still held.
+    // song's list of every event and beat position, made by the merge.
     const size_t beats = static_cast<size_t>(Beats);
-    const size_t events = static_cast<size_t>(FEvents->Count());
+    const size_t events = static_cast<size_t>(FReadCount);
     const size_t slot = sizeof(TMidiEventItemStanderd*);
     return beats * (InArena(sizeof(TMidiEventItemVibrant)) + slot) + (events + beats) * slot;
 }

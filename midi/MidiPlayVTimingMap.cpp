@@ -77,29 +77,33 @@ private:
 
 }  // namespace
 
-TMidiEventItemVibrant* TMidiPlayV::MakeVibrants()
+void TMidiPlayV::MakeVibrants(TSongRuns& Runs)
 {
-    TMidiEventItemVibrant* endBeat = nullptr;
-    // A loop that ends with the song needs a beat position at its end.
+    // A loop that ends with the song needs a beat position at its end; it is
+    // made last.
     const int64_t end = FLoopMarkers.Found && FLoopMarkers.EndTick == FDeltaLast ? int64_t{FDeltaLast} + 1 : FDeltaLast;
     const int64_t beats = (end + FDivision - 1) / FDivision;
     if (!FBudget.Allows(SongBytes(), GridBytes(beats)))
         throw EMidiLoadBudget("the song is too long for its division (" + std::to_string(beats) +
                               " quarter notes)");
     FVibrants->Reserve(static_cast<int>(beats));
+    Runs.Grid = FEvents->ArenaMark();
+    bool endBeat = false;
     int beat = 0;
     int measure = 0;
     for (int64_t d = 0; d < end; d += FDivision) {
         const auto* ts = static_cast<const TMidiEventItemRhythm*>(FRhythms->DeltaOf(static_cast<int>(d)));
         const int bunshi = ts != nullptr ? ts->FBunshi : 4;  // no time signature: 4/4
+        if (d >= FDeltaLast) {
+            Runs.EndBeat = FEvents->ArenaMark();
+            endBeat = true;
+        }
         TMidiEventItemVibrant* vibrant = FEvents->NewItem<TMidiEventItemVibrant>();
         vibrant->FDelta = static_cast<int>(d);
         vibrant->FRhythm = beat;
         vibrant->FVibrant = measure;
         vibrant->FMode = emNon;
         FVibrants->Add(vibrant);
-        if (d >= FDeltaLast)
-            endBeat = vibrant;
         if (beat + 1 < bunshi) {
             ++beat;
         } else {
@@ -107,30 +111,27 @@ TMidiEventItemVibrant* TMidiPlayV::MakeVibrants()
             ++measure;
         }
     }
-    return endBeat;
+    Runs.End = FEvents->ArenaMark();
+    if (!endBeat)
+        Runs.EndBeat = Runs.End;
 }
 
-void TMidiPlayV::MergeSong(const std::vector<int>& RunStarts, TMidiEventItemVibrant* EndBeat)
+void TMidiPlayV::MergeSong(const TSongRuns& Runs)
 {
     // The runs in the order their events go at one tick: a beat position
     // where a loop ends with the song before the song's events there (the
     // jump at the loop's end is taken before they sound), the tracks in file
     // order, then the beat grid after the file's events of each tick.
-    std::vector<TMidiEventRun> runs;
-    runs.reserve(RunStarts.size() + 2);
-    TMidiEventItemStanderd* const* beats = FVibrants->Data();
-    const size_t beatCount = static_cast<size_t>(FVibrants->Count()) - (EndBeat != nullptr ? 1 : 0);
-    if (EndBeat != nullptr)
-        runs.push_back({beats + beatCount, beats + beatCount + 1});
-    TMidiEventItemStanderd* const* events = FEvents->Data();
-    for (size_t i = 0; i < RunStarts.size(); ++i) {
-        const size_t last = i + 1 < RunStarts.size() ? static_cast<size_t>(RunStarts[i + 1]) : FEvents->Count();
-        runs.push_back({events + RunStarts[i], events + last});
-    }
-    runs.push_back({beats, beats + beatCount});
+    std::vector<TMidiEventMadeRun> runs;
+    runs.reserve(Runs.Tracks.size() + 2);
+    runs.push_back({FEvents->Made(Runs.EndBeat, Runs.End)});
+    for (size_t i = 0; i < Runs.Tracks.size(); ++i)
+        runs.push_back({FEvents->Made(Runs.Tracks[i], i + 1 < Runs.Tracks.size() ? Runs.Tracks[i + 1] : Runs.Grid)});
+    // (the grid's run ends where the end beat's begins)
+    runs.push_back({FEvents->Made(Runs.Grid, Runs.EndBeat)});
 
     TMidiEventList merged;
-    merged.reserve(static_cast<size_t>(FEvents->Count() + FVibrants->Count()));
+    merged.reserve(static_cast<size_t>(FReadCount) + static_cast<size_t>(FVibrants->Count()));
     TSongClock clock(FDivision);
     int index = 0;
     MergeEventRuns(runs, [&](TMidiEventItemStanderd* e) {
