@@ -66,7 +66,11 @@ void TMidiEventArena::NewBlock()
         EnterChunk(kept.Data);
         return;
     }
-    const size_t size = std::clamp(FReserved, FirstBlockSize, LargestBlockSize);
+    // The blocks a song keeps double up to KeptBytes; past them every block
+    // is the largest, from huge pages (a block in between would come from the
+    // heap's own mapping and be faulted in afresh by every song).
+    const size_t size =
+        FReserved >= KeptBytes ? LargestBlockSize : std::clamp(FReserved, FirstBlockSize, LargestBlockSize);
     FBlocks.reserve(FBlocks.size() + 1);
     std::byte* data = TakeBlock(size);
     FBlocks.push_back({data, size});
@@ -101,7 +105,7 @@ void TMidiEventArena::Release()
     }
 }
 
-void TMidiEventArena::TCursor::Settle()
+void TMidiEventArena::TCursor::SettleSlowly()
 {
     constexpr uintptr_t inChunk = ChunkSize - 1;
     while (!Empty()) {

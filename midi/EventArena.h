@@ -84,7 +84,17 @@ public:
     private:
         // Moves past chunk headers, empty chunk ends and block ends to the
         // next object, or to the end.
-        void Settle();
+        void Settle()
+        {
+            // Mostly the next object follows at once.
+            if ((reinterpret_cast<uintptr_t>(FAt.At) & (ChunkSize - 1)) != 0 && !Empty()) {
+                const void* word = *reinterpret_cast<const void* const*>(FAt.At);
+                if (word != nullptr && word != &DeadMark)
+                    return;
+            }
+            SettleSlowly();
+        }
+        void SettleSlowly();
 
         const TMidiEventArena* FArena;
         TMark FAt;

@@ -29,7 +29,13 @@ struct TMidiEventMadeRun {
 
     bool Empty() const { return Made.Empty(); }
     TMidiEventItemStanderd* Front() const { return reinterpret_cast<TMidiEventItemStanderd*>(Made.Front()); }
-    void Pop() { Made.Pop(size_t{Front()->FPoolUnits} * 8); }
+    void Pop()
+    {
+        Made.Pop(size_t{Front()->FPoolUnits} * 8);
+        // The runs are walked side by side: the memory of each is asked for
+        // ahead of its use.
+        __builtin_prefetch(Made.Front() + 512, 1);
+    }
 };
 
 namespace MidiEventMerge {
