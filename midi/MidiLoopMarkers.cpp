@@ -79,13 +79,3 @@ TMidiLoopMarkers FindLoopMarkers(const TMidiEventExclusiveItems& Events, int Las
         MakeLoop(cc111, LastTick, "cc111", out);
     return out;
 }
-
-bool MayMarkLoop(const TMidiEventItemStanderd& Event)
-{
-    if (Event.Mode() == emMarker)
-        return true;
-    if (Event.Mode() != emCtrlChange)
-        return false;
-    const int ctrl = static_cast<const TMidiEventItemShort&>(Event).Tbl(1);
-    return ctrl == 111 || ctrl == 116 || ctrl == 117;
-}

@@ -11,8 +11,9 @@
 
 #include <string>
 
+#include "midi/EventShort.h"
+
 class TMidiEventExclusiveItems;
-class TMidiEventItemStanderd;
 
 struct TMidiLoopMarkers {
     // The song marks a loop; every other field is meaningful only then.
@@ -39,5 +40,13 @@ struct TMidiLoopMarkers {
 // positions.
 TMidiLoopMarkers FindLoopMarkers(const TMidiEventExclusiveItems& Events, int LastTick);
 // Whether an event is of a kind that marks loops (FindLoopMarkers needs only
-// these).
-bool MayMarkLoop(const TMidiEventItemStanderd& Event);
+// these); asked of every event a song reads.
+inline bool MayMarkLoop(const TMidiEventItemStanderd& Event)
+{
+    if (Event.Mode() == emMarker)
+        return true;
+    if (Event.Mode() != emCtrlChange)
+        return false;
+    const int ctrl = static_cast<const TMidiEventItemShort&>(Event).Tbl(1);
+    return ctrl == 111 || ctrl == 116 || ctrl == 117;
+}
