@@ -19,6 +19,23 @@ size_t WholePages(size_t Size)
 
 constexpr uintptr_t Page = 4096;
 
+// Size bytes aligned to Align from a fresh mapping: Align more is mapped, and
+// the ends before and after the aligned block are given back at once.
+void* MapAligned(size_t Size, size_t Align)
+{
+    void* raw = mmap(nullptr, Size + Align, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto first = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t start = (first + Align - 1) & ~uintptr_t{Align - 1};
+    if (start > first)
+        munmap(raw, start - first);
+    const uintptr_t tail = first + Size + Align - (start + Size);
+    if (tail > 0)
+        munmap(reinterpret_cast<void*>(start + Size), tail);
+    return reinterpret_cast<void*>(start);
+}
+
 }  // namespace
 
 void* Allocate(size_t Size)
@@ -26,21 +43,25 @@ void* Allocate(size_t Size)
     if (Size == 0 || Size > (size_t{1} << 46))
         throw std::bad_alloc();
     const size_t size = WholePages(Size);
-    // One huge page more than asked, so that an aligned start lies inside;
-    // the ends before and after it are given back at once.
-    void* raw = mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        throw std::bad_alloc();
-    const auto first = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t start = (first + HugePage - 1) & ~uintptr_t{HugePage - 1};
-    if (start > first)
-        munmap(raw, start - first);
-    const uintptr_t tail = first + size + HugePage - (start + size);
-    if (tail > 0)
-        munmap(reinterpret_cast<void*>(start + size), tail);
-    void* block = reinterpret_cast<void*>(start);
+    void* block = MapAligned(size, HugePage);
     madvise(block, size, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
     return block;
+}
+
+void* AllocatePages(size_t Size, size_t Align)
+{
+    if (Size == 0 || Size > (size_t{1} << 46) || Align < Page || (Align & (Align - 1)) != 0)
+        throw std::bad_alloc();
+    const size_t size = (Size + Page - 1) & ~(Page - 1);
+    void* block = MapAligned(size, Align);
+    Populate(block, size);
+    return block;
+}
+
+void FreePages(void* Block, size_t Size) noexcept
+{
+    if (Block != nullptr)
+        munmap(Block, (Size + Page - 1) & ~(Page - 1));
 }
 
 void Free(void* Block, size_t Size) noexcept

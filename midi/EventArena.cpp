@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::align_val_t ChunkAlign{TMidiEventArena::ChunkSize};
 
 // Every block is a whole number of chunks, aligned to a chunk (blocks on huge
 // pages are aligned to the huge page, a multiple of it).
@@ -15,7 +14,7 @@ std::byte* TakeBlock(size_t Size)
 {
     if (Size >= MidiBigBlocks::Threshold)
         return static_cast<std::byte*>(MidiBigBlocks::Allocate(Size));
-    return static_cast<std::byte*>(::operator new(Size, ChunkAlign));
+    return static_cast<std::byte*>(MidiBigBlocks::AllocatePages(Size, TMidiEventArena::ChunkSize));
 }
 
 void GiveBlock(std::byte* Data, size_t Size) noexcept
@@ -23,7 +22,7 @@ void GiveBlock(std::byte* Data, size_t Size) noexcept
     if (Size >= MidiBigBlocks::Threshold)
         MidiBigBlocks::Free(Data, Size);
     else
-        ::operator delete(Data, ChunkAlign);
+        MidiBigBlocks::FreePages(Data, Size);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "midi/PortConfigs.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <string>
 
+
+#include "midi/BigBlocks.h"
 int MidiOutValue(int V, int G, TMidiPortConfigControlMode Mode)
 {
     // Widened so that gains written without the 0..127 check cannot overflow.
@@ -72,7 +75,16 @@ void TMidiPortConfig::Assign(const TMidiPortConfig& Source)
 
 TMidiPortConfig* TMidiPortConfigs::Add()
 {
-    FItems.push_back(std::make_unique<TMidiPortConfig>());
+    // A port's state spans a dozen pages: they are made present in one call.
+    void* raw = MidiBigBlocks::AllocateFromHeap(sizeof(TMidiPortConfig));
+    TMidiPortConfig* config = nullptr;
+    try {
+        config = new (raw) TMidiPortConfig();
+    } catch (...) {
+        ::operator delete(raw);
+        throw;
+    }
+    FItems.push_back(std::unique_ptr<TMidiPortConfig>(config));
     return FItems.back().get();
 }
 
