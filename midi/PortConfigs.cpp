@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-
 #include "midi/BigBlocks.h"
+
 int MidiOutValue(int V, int G, TMidiPortConfigControlMode Mode)
 {
     // Widened so that gains written without the 0..127 check cannot overflow.
