@@ -190,12 +190,7 @@ void TMidiPlayV::ResetOutputs() {
 }
 
 void TMidiPlayV::SetControlGain(int CtrlNo, int Gain, int Mode) {
-    for (int p = 0; p < FPortConfigs->Count(); ++p)
-        for (int ch = 0; ch < 16; ++ch) {
-            auto& c = (*FPortConfigs)[p]->Channels(ch).Controls(CtrlNo);
-            c.SetGainUnchecked(Gain);
-            c.SetMode(static_cast<TMidiPortConfigControlMode>(Mode));
-        }
+    FPortConfigs->SetControlGain(CtrlNo, Gain, static_cast<TMidiPortConfigControlMode>(Mode));
 }
 
 void TMidiPlayV::SetVolume(int Value) {
@@ -239,7 +234,5 @@ void TMidiPlayV::SendControlChange(int ControlNo) {
 }
 
 void TMidiPlayV::ClearControlChange() {
-    for (int p = 0; p < FPortConfigs->Count(); ++p)
-        for (int ch = 0; ch < 16; ++ch)
-            for (int n = 0; n < 256; ++n) (*FPortConfigs)[p]->Channels(ch).Controls(n).SetMode(pmNormal);
+    FPortConfigs->ClearControlModes();
 }

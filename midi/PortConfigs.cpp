@@ -85,6 +85,7 @@ TMidiPortConfig* TMidiPortConfigs::Add()
         throw;
     }
     FItems.push_back(std::unique_ptr<TMidiPortConfig>(config));
+    ApplyMaster(*config);
     return FItems.back().get();
 }
 
@@ -113,6 +114,44 @@ void TMidiPortConfigs::Assign(const TMidiPortConfigs* Source)
     if (Source == nullptr || Source == this)
         return;
     Clear();
+    FMaster = Source->FMaster;
     for (const auto& entry : Source->FItems)
         Add()->Assign(*entry);
+}
+
+void TMidiPortConfigs::SetControlGain(int CtrlNo, int Gain, TMidiPortConfigControlMode Mode)
+{
+    TMasterControl& master = FMaster[static_cast<size_t>(CtrlNo & 0xFF)];
+    master.Gain = Gain;
+    master.Mode = Mode;
+    for (const auto& config : FItems)
+        for (int ch = 0; ch < TMidiPortConfig::ChannelCount; ++ch) {
+            auto& c = config->Channels(ch).Controls(CtrlNo);
+            c.SetGainUnchecked(Gain);
+            c.SetMode(Mode);
+        }
+}
+
+void TMidiPortConfigs::ClearControlModes()
+{
+    for (TMasterControl& master : FMaster)
+        master.Mode = pmNormal;
+    for (const auto& config : FItems)
+        for (int ch = 0; ch < TMidiPortConfig::ChannelCount; ++ch)
+            for (int n = 0; n < TMidiPortConfigChannel::ControlCount; ++n)
+                config->Channels(ch).Controls(n).SetMode(pmNormal);
+}
+
+void TMidiPortConfigs::ApplyMaster(TMidiPortConfig& Config) const
+{
+    for (int n = 0; n < TMidiPortConfigChannel::ControlCount; ++n) {
+        const TMasterControl& master = FMaster[static_cast<size_t>(n)];
+        if (master.Gain == 0 && master.Mode == pmNormal)
+            continue;  // as a port starts
+        for (int ch = 0; ch < TMidiPortConfig::ChannelCount; ++ch) {
+            auto& c = Config.Channels(ch).Controls(n);
+            c.SetGainUnchecked(master.Gain);
+            c.SetMode(master.Mode);
+        }
+    }
 }

@@ -165,6 +165,19 @@ public:
     // A deep copy of Source; nothing happens when Source is absent.
     void Assign(const TMidiPortConfigs* Source);
 
+    // The master controls: a gain and a mode on controller CtrlNo of every
+    // channel of every port, and every mode back to normal. They are kept
+    // for the ports made later (a new song's, a port a song names).
+    void SetControlGain(int CtrlNo, int Gain, TMidiPortConfigControlMode Mode);
+    void ClearControlModes();
+
 private:
+    struct TMasterControl {
+        int Gain = 0;
+        TMidiPortConfigControlMode Mode = pmNormal;
+    };
+    void ApplyMaster(TMidiPortConfig& Config) const;
+
     std::vector<std::unique_ptr<TMidiPortConfig>> FItems;
+    std::array<TMasterControl, TMidiPortConfigChannel::ControlCount> FMaster{};
 };

@@ -125,6 +125,41 @@ TEST_F(MidiOutputs, OutCtrlChangeRecordsAndSendsTheEffectiveValue) {
     EXPECT_EQ(sent[0].Msg, 0x3207B3u) << "100 under a master volume of 64 is 50";
 }
 
+TEST_F(MidiOutputs, MasterControlsActOnTheSongsLoadedAfterThem) {
+    // Set before a load, a master control still shapes what the new song
+    // sends, on its first port and on a port made later.
+    struct Case {
+        void (TMidiPlayV::*Set)(int);
+        int Value;
+        int Ctrl;
+        int SongValue;
+        int Sent;
+    };
+    const Case cases[] = {
+        {&TMidiPlayV::SetVolume, 64, 7, 100, 50},         // ratio
+        {&TMidiPlayV::SetPanpot, 32, 10, 127, 63},        // pan mode
+        {&TMidiPlayV::SetDirectVolume, 90, 7, 12, 90},    // the master's value itself
+        {&TMidiPlayV::SetDirectExpression, 0, 11, 127, 0},
+    };
+    OpenDevices({0});
+    for (const Case& c : cases) {
+        Midi->ClearControlChange();
+        (Midi.get()->*c.Set)(c.Value);
+        LoadSimpleSong();
+        LoadSimpleSong();
+        Recorder->ClearRecords();
+        Midi->OutCtrlChange(0, 0xB3, c.Ctrl, c.SongValue);
+        const auto sent = Recorder->Shorts();
+        ASSERT_EQ(sent.size(), 1u) << c.Ctrl;
+        EXPECT_EQ(sent[0].Data2(), c.Sent) << "controller " << c.Ctrl << " set to " << c.Value;
+        Midi->PortConfigs().GrowTo(1);
+        const auto& first = Midi->PortConfigs()[0]->Channels(3).Controls(c.Ctrl);
+        const auto& later = Midi->PortConfigs()[1]->Channels(15).Controls(c.Ctrl);
+        EXPECT_EQ(later.Gain(), c.Value) << "a port made after the load, controller " << c.Ctrl;
+        EXPECT_EQ(later.Mode(), first.Mode()) << "a port made after the load, controller " << c.Ctrl;
+    }
+}
+
 TEST_F(MidiOutputs, OpenWithAnEmptyChoiceOpensNothing) {
     EXPECT_TRUE(Midi->Open());
     EXPECT_TRUE(Midi->Opened());
