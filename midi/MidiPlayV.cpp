@@ -38,6 +38,10 @@ TMidiPlayV::TMidiPlayV(TMidiPlayVSetup Setup) : FBackends(std::move(Setup.Backen
     FPlayDevices = std::make_unique<TMidiPlayDevices>();
     FOutMidiPorts = std::make_unique<TListIntItems>();
     FPortConfigs = std::make_unique<TMidiPortConfigs>();
+    // The list stays empty until a song is loaded; the storage of its first
+    // port's state is made now, with the component.
+    FPortConfigs->Add();
+    FPortConfigs->Clear();
     FWaits = std::make_unique<TMidiWaitItems>();
     FWaits->Add("f04110421240007f0041f7", emGSReset, 100);  // GS reset
     FWaits->Add("f04110421200007f0001f7", emGSReset, 100);  // GS system mode

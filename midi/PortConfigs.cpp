@@ -75,8 +75,10 @@ void TMidiPortConfig::Assign(const TMidiPortConfig& Source)
 
 TMidiPortConfig* TMidiPortConfigs::Add()
 {
-    // A port's state spans a dozen pages: they are made present in one call.
-    void* raw = MidiBigBlocks::AllocateFromHeap(sizeof(TMidiPortConfig));
+    // The storage a cleared list kept is made afresh in place; otherwise a
+    // port's state, a dozen pages, comes with its pages present in one call.
+    void* raw = FSpare != nullptr ? static_cast<void*>(FSpare.release())
+                                  : MidiBigBlocks::AllocateFromHeap(sizeof(TMidiPortConfig));
     TMidiPortConfig* config = nullptr;
     try {
         config = new (raw) TMidiPortConfig();
@@ -84,9 +86,21 @@ TMidiPortConfig* TMidiPortConfigs::Add()
         ::operator delete(raw);
         throw;
     }
-    FItems.push_back(std::unique_ptr<TMidiPortConfig>(config));
+    std::unique_ptr<TMidiPortConfig> owned(config);
+    FItems.push_back(std::move(owned));
     ApplyMaster(*config);
-    return FItems.back().get();
+    return config;
+}
+
+void TMidiPortConfigs::Clear()
+{
+    if (FSpare == nullptr && !FItems.empty()) {
+        // Port 0's storage stays for the next one: a song always has it.
+        TMidiPortConfig* first = FItems.front().release();
+        first->~TMidiPortConfig();
+        FSpare.reset(first);
+    }
+    FItems.clear();
 }
 
 void TMidiPortConfigs::Delete(int i)

@@ -156,7 +156,7 @@ public:
 
     TMidiPortConfig* Add();
     void Delete(int i);
-    void Clear() { FItems.clear(); }
+    void Clear();
     int Count() const { return static_cast<int>(FItems.size()); }
     TMidiPortConfig* Items(int i) const;
     TMidiPortConfig* operator[](int i) const { return Items(i); }
@@ -178,6 +178,14 @@ private:
     };
     void ApplyMaster(TMidiPortConfig& Config) const;
 
+    // Frees the spare storage, in which nothing lives.
+    struct TSpareDelete {
+        void operator()(TMidiPortConfig* p) const noexcept { ::operator delete(p); }
+    };
+
     std::vector<std::unique_ptr<TMidiPortConfig>> FItems;
+    // The storage of a port state, kept by Clear for the next Add (nothing
+    // lives in it).
+    std::unique_ptr<TMidiPortConfig, TSpareDelete> FSpare;
     std::array<TMasterControl, TMidiPortConfigChannel::ControlCount> FMaster{};
 };

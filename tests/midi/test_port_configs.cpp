@@ -118,3 +118,29 @@ TEST(PortConfigs, AssignIsADeepCopy)
     copy.Assign(nullptr);
     EXPECT_EQ(copy.Count(), 2);
 }
+
+TEST(PortConfigs, APortAfterAClearStartsFreshButForTheMasterControls)
+{
+    // A cleared list keeps its first port's storage for the next port: what
+    // the last song set must not show through, the master controls must.
+    TMidiPortConfigs list;
+    TMidiPortConfig* old = list.Add();
+    old->Channels(15).Controls(255).SetValue(1);
+    old->Channels(15).Controls(7).SetValue(5);
+    old->Channels(0).Tone().SetNo(19);
+    old->Channels(0).PitchBend().SetValue(8192);
+    old->Channels(0).Prns(2).SetValue(64);
+    list.SetControlGain(7, 90, pmDirect);
+    list.Clear();
+    ASSERT_EQ(list.Count(), 0);
+
+    const TMidiPortConfig* port = list.Add();
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(port->Channels(15).Controls(255).Value(), 127);
+    EXPECT_EQ(port->Channels(15).Controls(7).Value(), 127);
+    EXPECT_EQ(port->Channels(15).Controls(7).OutValue(), 90);
+    EXPECT_EQ(port->Channels(0).Tone().No(), 0);
+    EXPECT_EQ(port->Channels(0).PitchBend().Value(), 0);
+    EXPECT_EQ(port->Channels(0).Prns(2).Value(), -1);
+    EXPECT_EQ(list.Add()->Channels(3).Controls(7).Mode(), pmDirect);  // a second port, made anew
+}
