@@ -7,7 +7,6 @@
 
 namespace {
 
-
 // Every block is a whole number of chunks, aligned to a chunk (blocks on huge
 // pages are aligned to the huge page, a multiple of it).
 std::byte* TakeBlock(size_t Size)
@@ -93,14 +92,12 @@ void TMidiEventArena::Release()
     }
     FBlocks.resize(kept);
     FReserved = keptBytes;
+    FCurrent = 0;
     FNext = FChunkEnd = FBlockEnd = nullptr;
     if (kept > 0) {
         // Carving starts again at the first kept block.
-        FCurrent = 0;
         FBlockEnd = FBlocks[0].Data + FBlocks[0].Size;
         EnterChunk(FBlocks[0].Data);
-    } else {
-        FCurrent = 0;
     }
 }
 

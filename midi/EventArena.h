@@ -40,23 +40,17 @@ public:
         FNext += Size;
         return p;
     }
-    // Takes back the object at p of Size bytes if it is the last one made
-    // (an object that failed to be made); otherwise nothing.
-    void Unallocate(void* p, size_t Size)
-    {
-        Size = (Size + 7) & ~size_t{7};
-        if (static_cast<std::byte*>(p) + Size == FNext)
-            FNext = static_cast<std::byte*>(p);
-    }
-
     // Marks the object at p of Size bytes (at least 16), just destroyed, as
-    // one to pass over; takes it back if it is the last one made.
+    // one to pass over; takes it back if it is the last one made (an object
+    // that failed to be made).
     void Bury(void* p, size_t Size)
     {
+        Size = (Size + 7) & ~size_t{7};
         auto* words = static_cast<const void**>(p);
         words[0] = &DeadMark;
-        words[1] = reinterpret_cast<const void*>((Size + 7) & ~size_t{7});
-        Unallocate(p, Size);
+        words[1] = reinterpret_cast<const void*>(Size);
+        if (static_cast<std::byte*>(p) + Size == FNext)
+            FNext = static_cast<std::byte*>(p);
     }
 
     // Where the next object will be made.

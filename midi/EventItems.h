@@ -107,8 +107,8 @@ public:
     size_t ArenaBytes() const { return FArena.Reserved(); }
     // Where the arena will make the next event.
     TMidiEventArena::TMark ArenaMark() const { return FArena.Mark(); }
-    // The events the arena made from one mark to a later one, in the order
-    // they were made (none of them destroyed).
+    // The events the arena made from one mark to a later one and that still
+    // live, in the order they were made.
     TMidiEventArena::TCursor Made(TMidiEventArena::TMark From, TMidiEventArena::TMark To) const
     {
         return TMidiEventArena::TCursor(FArena, From, To);
