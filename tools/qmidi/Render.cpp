@@ -65,7 +65,7 @@ int QmidiRender(const std::vector<std::string>& Args) {
     if (qm::fileio::sameFile(opt->Out, opt->File)) {
         std::fprintf(stderr, "qmidi render: the output %s is the input file %s; nothing was written\n",
                      opt->Out.c_str(), opt->File.c_str());
-        return 2;
+        return 1;
     }
     // The sound goes into a new file beside the output; the output keeps what it
     // holds until the render has finished well.
