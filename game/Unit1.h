@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/Form.h"
 #include "toolkit/Image.h"
@@ -161,6 +162,8 @@ public:
     void act_caption_scroll();
     void clear_act_caption();
     void act_caption_entry(std::u16string_view text);
+    // Cuts a caption to what its row of the rack can show; returns the code units dropped.
+    std::size_t fitcaption(std::u16string& text) const;
     void balloon_place(char16_t n);
     void atkeffect();
     void dmgeffect();
@@ -251,6 +254,7 @@ public:
     void skiptimerTimer(tk::Timer& Sender);
     // Settings in the menu, kept in the config file (game/menu/Settings.h).
     std::array<int, 8> settingchoice{};  // the chosen value of each setting, by its index
+    std::vector<std::string> settingskept;  // config lines of keys this version does not know
     void loadsettings();
     void menusettings();
     void settingdecide(int i);

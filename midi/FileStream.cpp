@@ -1,67 +1,18 @@
 #include "midi/FileStream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "fileio/ReadWhole.h"
+#include "fileio/WriteReplacing.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
-namespace {
-
-// Closes the file however the read ends.
-class TFileHandle {
-public:
-    explicit TFileHandle(int aFd) : FFd(aFd) {}
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    ~TFileHandle() { ::close(FFd); }
-    int Fd() const { return FFd; }
-
-private:
-    int FFd;
-};
-
-}  // namespace
-
-void TMidiFileStream::LoadFromFile(const std::string& FileName)
+void TMidiFileStream::LoadFromFile(const std::string& FileName, int64_t MaxSize)
 {
-    const TFileHandle file(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Fd() < 0)
-        throw EMidiFileError("Cannot open file " + FileName + ": " + std::strerror(errno));
-    // A regular file tells its size: the whole of it comes in one read into a
-    // buffer of that size, and the next read finds the end (a file that grew
-    // meanwhile goes on in pieces). The size of a special file cannot be
-    // trusted: it is read in pieces until its end.
-    constexpr size_t piece = 1 << 16;
-    size_t room = piece;
-    struct stat st {};
-    if (::fstat(file.Fd(), &st) == 0 && S_ISREG(st.st_mode)) {
-        if (st.st_size >= MaxFileSize)
-            throw EMidiFileError("File " + FileName + " is too large for a MIDI file");
-        room = static_cast<size_t>(st.st_size) + 1;
-    }
+    // Read through the one file reader: a FIFO, a device or a folder at the name is
+    // refused without waiting on it, and so is a file over the limit, before a byte is read.
     TBytes data;
-    data.reserve(room);
-    for (;;) {
-        const size_t old = data.size();
-        if (old == data.capacity()) {
-            if (static_cast<int64_t>(old) >= MaxFileSize)
-                throw EMidiFileError("File " + FileName + " is too large for a MIDI file");
-            data.reserve(old + std::max(piece, old));
-        }
-        data.resize(data.capacity());  // the new room is not written before the read fills it
-        const ssize_t n = ::read(file.Fd(), data.data() + old, data.size() - old);
-        data.resize(old + static_cast<size_t>(std::max<ssize_t>(n, 0)));
-        if (n == 0)
-            break;
-        if (n < 0 && errno != EINTR)
-            throw EMidiFileError("Cannot read file " + FileName);
+    try {
+        data = qm::fileio::readWhole<TBytes>(FileName, static_cast<uint64_t>(MaxSize < 0 ? 0 : MaxSize));
+    } catch (const qm::fileio::Error& e) {
+        throw EMidiFileAccessError(e.what());
     }
-    if (data.capacity() - data.size() > data.size() / 8)
-        data.shrink_to_fit();  // a file of unknown size grew by doubling
     FData = std::move(data);
     ClearLimit();
     FPos = 0;
@@ -70,10 +21,12 @@ void TMidiFileStream::LoadFromFile(const std::string& FileName)
 
 void TMidiFileStream::SaveToFile(const std::string& FileName) const
 {
-    std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(FData.data()), static_cast<std::streamsize>(FData.size()));
-    if (!out)
-        throw EMidiFileError("Cannot write file " + FileName);
+    try {
+        qm::fileio::writeReplacing(
+            FileName, std::string_view(reinterpret_cast<const char*>(FData.data()), FData.size()));
+    } catch (const qm::fileio::Error& e) {
+        throw EMidiFileError(e.what());
+    }
 }
 
 void TMidiFileStream::Skip(int64_t n)

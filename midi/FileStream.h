@@ -16,16 +16,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file itself could not be read (missing, not a regular file, over the size limit,
+// unreadable): nothing of its contents was looked at. The message names the file and the
+// cause.
+class EMidiFileAccessError : public EMidiFileError {
+public:
+    using EMidiFileError::EMidiFileError;
+};
+
 class TMidiFileStream {
 public:
-    // Files larger than this are refused; a song is a few megabytes at most.
+    // Files larger than this are refused by default; a song is a few megabytes at most.
     static constexpr int64_t MaxFileSize = 256 * 1024 * 1024;
 
     TMidiFileStream() = default;
     explicit TMidiFileStream(const std::vector<uint8_t>& aData) : FData(aData.begin(), aData.end()), FEnd(FData.size()) {}
 
-    // Replaces the contents with the whole file; throws EMidiFileError.
-    void LoadFromFile(const std::string& FileName);
+    // Replaces the contents with the whole file, which must be a regular file of at
+    // most MaxSize bytes (a FIFO or a device is refused without waiting on it); throws
+    // EMidiFileAccessError naming the file and the cause.
+    void LoadFromFile(const std::string& FileName, int64_t MaxSize = MaxFileSize);
+    // Writes the contents to a new file renamed over FileName; throws EMidiFileError.
     void SaveToFile(const std::string& FileName) const;
 
     // Bytes still to be read in the current chunk; every read byte lowers it.

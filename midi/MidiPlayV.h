@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "midi/EventArena.h"
+#include "midi/FileStream.h"
 #include "midi/ListIntItems.h"
 #include "midi/LoadBudget.h"
 #include "midi/MMTimer.h"
@@ -165,7 +166,8 @@ public:
     int ProcessNotices();
 
     // ---- file (reader)
-    bool LoadFromFile(const std::string& FileName);
+    // A file larger than MaxSize bytes is refused (a program may set a lower limit).
+    bool LoadFromFile(const std::string& FileName, int64_t MaxSize = TMidiFileStream::MaxFileSize);
     int TickToTime(int aTick);
     int TimeToTick(int aTime);
 

@@ -67,7 +67,7 @@ void TMidiPlayV::ClearSong()
     FMsMarkerLast = 0;
 }
 
-bool TMidiPlayV::LoadFromFile(const std::string& FileName)
+bool TMidiPlayV::LoadFromFile(const std::string& FileName, int64_t MaxSize)
 {
     // The events about to be freed must not be in the middle of being played.
     if (Playing())
@@ -76,7 +76,7 @@ bool TMidiPlayV::LoadFromFile(const std::string& FileName)
     try {
 
         auto stm = std::make_unique<TMidiFileStream>();
-        stm->LoadFromFile(FileName);
+        stm->LoadFromFile(FileName, MaxSize);
         FBudget.Start(stm->Size());
 
         try {

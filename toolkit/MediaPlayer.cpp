@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
+#include "midi/FileStream.h"
 #include "midi/ManualTimerDriver.h"
 #include "toolkit/Application.h"
 #include "toolkit/Error.h"
@@ -23,18 +23,6 @@ constexpr double kWindowPollMs = 20;
 
 bool headless() { return Application::instance().mode() == Application::Mode::Headless; }
 double now() { return Application::instance().nowMs(); }
-
-// Checked at the door: a FIFO would block the open, a device or a huge file would be
-// read until memory runs out.
-void checkTuneFile(const std::string& path) {
-    std::error_code ec;
-    const auto st = std::filesystem::status(path, ec);  // follows links: a link to a device is a device
-    if (ec || !std::filesystem::exists(st)) throw Error(path + " を開けません: ファイルが見つかりません");
-    if (!std::filesystem::is_regular_file(st)) throw Error(path + " を開けません: 通常のファイルではありません");
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw Error(path + " を開けません: 読めません");
-    if (size > MediaPlayer::kMaxFileBytes) throw Error(path + " を開けません: ファイルが大きすぎます");
-}
 
 }  // namespace
 
@@ -94,12 +82,16 @@ MediaPlayer::~MediaPlayer() {
 
 void MediaPlayer::open() {
     close();
-    checkTuneFile(fileName_);
     impl_->makeSequencer();
     try {
-        if (!impl_->seq->LoadFromFile(fileName_)) throw Error(fileName_ + " を開けません");
+        // Read through the one file reader: a FIFO, a device, a folder or a file over the
+        // game's limit is refused at once, before a byte of it is read.
+        if (!impl_->seq->LoadFromFile(fileName_, static_cast<std::int64_t>(kMaxFileBytes)))
+            throw Error(fileName_ + " を開けません");
     } catch (const Error&) {
         throw;
+    } catch (const EMidiFileAccessError& e) {
+        throw Error(fileName_ + " を開けません: " + e.what());
     } catch (const std::exception& e) {
         throw Error(fileName_ + " を開けません: MIDI ファイルとして読めません (" + e.what() + ")");
     }

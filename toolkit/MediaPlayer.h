@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "fileio/Limits.h"
 #include "toolkit/Control.h"
 
 namespace tk {
@@ -22,14 +23,15 @@ public:
     ~MediaPlayer() override;
 
     // Larger files are not tunes; they are refused before they are read.
-    static constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
+    static constexpr std::uintmax_t kMaxFileBytes = qm::fileio::limit::kTune;
 
     const std::string& fileName() const { return fileName_; }
     void setFileName(std::string path) { fileName_ = std::move(path); }
 
     // Opens fileName, closing the file opened before. Only a regular file of at most
-    // kMaxFileBytes is opened (never a FIFO or a device). Throws tk::Error when the file
-    // cannot be opened or is not a Standard MIDI File.
+    // kMaxFileBytes is opened (never a FIFO or a device), read through the one file reader.
+    // Throws tk::Error naming the file and the cause when it cannot be opened or is not a
+    // Standard MIDI File.
     void open();
     // Starts playing and returns at once; at the end of the tune it first rewinds.
     // Throws tk::Error "MCI デバイスがありません" when no file is open.

@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-
+#include "fileio/Limits.h"
+#include "fileio/ReadWhole.h"
 #include "toolkit/Error.h"
 
 namespace tk {
@@ -150,10 +149,8 @@ std::shared_ptr<const Picture> Picture::loadFile(const std::string& path) {
     if (ext != "jpg" && ext != "jpeg" && ext != "bmp") {
         throw Error(path + " は対応していない画像形式です");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error(path + " を開けません");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw Error(path + " を読めません");
+    // The decoders see only bytes read from the checked descriptor, never the path.
+    const std::vector<std::uint8_t> bytes = qm::fileio::readWhole(path, qm::fileio::limit::kPicture);
     if (ext == "bmp") return decodeBmp(bytes, path);
     return decodeJpeg(bytes, path);
 }

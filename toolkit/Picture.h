@@ -19,7 +19,9 @@ public:
     static std::shared_ptr<const Picture> decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& what);
     // A .bmp file (with file header), 24 bits per pixel.
     static std::shared_ptr<const Picture> decodeBmp(std::span<const std::uint8_t> bytes, const std::string& what);
-    // Reads a file; the format follows the extension ("jpg"/"jpeg" or "bmp", any case).
+    // Reads a file through the one file reader (a regular file of at most
+    // fileio::limit::kPicture bytes); the format follows the extension ("jpg"/"jpeg" or
+    // "bmp", any case). Throws naming the file.
     static std::shared_ptr<const Picture> loadFile(const std::string& path);
 
     Picture(int width, int height, Kind kind, std::vector<std::uint32_t> pixels);

@@ -2,9 +2,12 @@
 // page label and two arrows.
 #include "game/Unit1.h"
 #include "game/form/Decimal.h"
+#include "game/form/TextFit.h"
 
 namespace {
 
+// The choice labels show "　1." before a name.
+constexpr int kSelectPrefixRoom = 36;
 constexpr tk::Color kCursorHover = 0x8BCFE5;  // red 229, green 207, blue 139
 
 int pagecount(TForm1& form) { return (form.haveitem() + 7) / 8; }
@@ -20,7 +23,7 @@ void showarrow(tk::Label& arrow) {
 void TForm1::cmd_item() {
     clearselect();
     pastcommand.clear();
-    if (item[1] <= 0) {
+    if (haveitem() == 0) {
         Meswin->setCaption(u"何も持っていない。");
         return;
     }
@@ -38,6 +41,8 @@ void TForm1::showitem() {
         if (s >= 1 && s <= 50 && item[s] > 0) {
             select[i] = item[s];
             selectcaption[i] = itemname(item[s]);
+            qm::cutToWidth(labelNamed("Select" + std::to_string(i)), selectcaption[i],
+                           labelNamed("Select" + std::to_string(i)).width() - kSelectPrefixRoom);
         }
     }
     if (showitempage > 1 && showitempage - 1 <= 50 && item[showitempage - 1] > 0) showarrow(*Itemcursor_up);

@@ -1,6 +1,7 @@
 // Item-use mode: the chosen item in hand, and the way back to action mode.
 #include "game/Unit1.h"
 #include "game/form/GameFiles.h"
+#include "game/form/TextFit.h"
 #include "toolkit/Application.h"
 #include "toolkit/Error.h"
 #include "toolkit/Picture.h"
@@ -22,9 +23,17 @@ void TForm1::selectitemdecide() {
     nowcommand.clear();
     clearselect();
     equipitem = useitem;
-    const std::u16string name = itemname(useitem);
-    Meswin->setCaption(name + u"を使う。\r\n\r\n　" + name + u"…" + itemtext(useitem));
+    std::u16string name = itemname(useitem);
+    qm::cutToWidth(*Meswin, name, Meswin->width() / 2);
+    // The description takes the rest of its row, fitted as a story line is.
+    std::u16string row = u"　" + name + u"…" + itemtext(useitem);
+    const std::size_t cut = qm::cutToWidth(*Meswin, row, Meswin->width());
+    Meswin->setCaption(name + u"を使う。\r\n\r\n" + row);
     itemuseon();
+    if (cut > 0)
+        tk::Application::instance().showError("items, item " + std::to_string(useitem) +
+                                              ": the description is longer than the message window can show; " +
+                                              std::to_string(cut) + " characters are not shown");
 }
 
 void TForm1::itemuseon() {

@@ -1,27 +1,17 @@
 #include "game/menu/SaveFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "fileio/Limits.h"
+#include "fileio/ReadWhole.h"
+#include "fileio/WriteReplacing.h"
 #include "game/form/Convert.h"
 #include "toolkit/Error.h"
 
 namespace qm::savefile {
 
 namespace {
-
-// A valid line is at most 11 characters; far more than that is read before giving up.
-constexpr std::size_t kHeadBytes = 64 * 1024;
-
-std::string systemError(const std::string& doing, const std::string& path, int err) {
-    return "Cannot " + doing + " file \"" + path + "\": " + std::strerror(err);
-}
 
 std::vector<std::string_view> splitLines(std::string_view bytes, std::size_t wanted) {
     std::vector<std::string_view> lines;
@@ -34,28 +24,6 @@ std::vector<std::string_view> splitLines(std::string_view bytes, std::size_t wan
         start = end + 1;
     }
     return lines;
-}
-
-// 0 when every byte was written, else the error number.
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
-void syncFolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // A line as the error shows it: printable ASCII as it is, any other byte as \xNN.
@@ -128,68 +96,11 @@ Values parse(std::string_view bytes, const std::string& what) {
     return values;
 }
 
-std::string readHead(const std::string& path) {
-    // Without blocking: a pipe or a device at the name must be refused, not waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw tk::Error(systemError("open", path, errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) throw tk::Error(systemError("read", path, errno));
-    if (!S_ISREG(st.st_mode)) throw tk::Error(path + " is not a regular file");
-    // Only the head is read, whatever the file's size: lines after the last one needed
-    // are ignored anyway.
-    std::string bytes(kHeadBytes, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw tk::Error(systemError("read", path, errno));
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    const bool more = got == bytes.size() && st.st_size > static_cast<off_t>(got);
-    bytes.resize(got);
-    // A longer file: a line cut by the end of the head is no line at all.
-    if (more) {
-        const auto lastBreak = bytes.find_last_of("\r\n");
-        bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
-    }
-    return bytes;
+Values load(const std::string& path) {
+    return parse(fileio::readWhole<std::string>(path, fileio::limit::kSave), path);
 }
 
-namespace {
-
-// Creates a new file of a unique name beside `path` (never an existing file, never through
-// a link) and returns its descriptor; the name is stored in `temp`.
-int createTemporary(const std::string& path, std::string& temp) {
-    temp = path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
-    ::fchmod(fd, 0644);
-    return fd;
-}
-
-}  // namespace
-
-void writeReplacing(const std::string& path, std::string_view bytes) {
-    std::string temp;
-    const int fd = createTemporary(path, temp);
-    if (fd < 0) throw tk::Error(systemError("create", path, errno));
-    int err = writeAll(fd, bytes);
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        throw tk::Error(systemError("write", path, err));
-    }
-    syncFolderOf(path);
-}
+void store(const std::string& path, const Values& values) { fileio::writeReplacing(path, format(values)); }
 
 std::string path(gamefiles::Use use) { return gamefiles::gamefile(kPath, use); }
 

@@ -27,16 +27,13 @@ std::string format(const Values& values);
 // slots, and an item in hand that the inventory holds, or 0).
 Values parse(std::string_view bytes, const std::string& what);
 
-// Reads the start of a file, enough for every line a save file needs. Throws tk::Error
-// when the file cannot be read or is not a regular file (a pipe or a device is refused
-// without waiting on it).
-std::string readHead(const std::string& path);
+// The values of the save file at `path`, read through the one file reader (at most
+// fileio::limit::kSave bytes, a regular file); throws tk::Error or fileio::Error naming it.
+Values load(const std::string& path);
 
-// Writes the bytes to a new temporary file of a unique name beside `path` (created
-// exclusively, so a link planted there is never followed), flushes it to the disk and
-// renames it over `path`, so that `path` always holds either the old or the new contents.
-// Throws tk::Error when the file cannot be written; the old file is then untouched.
-void writeReplacing(const std::string& path, std::string_view bytes);
+// Writes the values to `path` through the one file writer: it holds the old save or the
+// new one, never a part. Throws fileio::Error naming the cause.
+void store(const std::string& path, const Values& values);
 
 // Where the save file is read from, or written to (its folder created first).
 std::string path(gamefiles::Use use = gamefiles::Use::Read);

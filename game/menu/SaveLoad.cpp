@@ -51,13 +51,13 @@ void prompt(TForm1& form, std::u16string yes, std::u16string mode, std::u16strin
 }  // namespace
 
 void TForm1::savegamefile() {
-    qm::savefile::writeReplacing(qm::savefile::path(qm::gamefiles::Use::Write), qm::savefile::format(collect(*this)));
+    qm::savefile::store(qm::savefile::path(qm::gamefiles::Use::Write), collect(*this));
 }
 
 void TForm1::loadgamefile() {
     // Every line is checked before any field changes: a damaged file leaves the game as it was.
     const std::string path = qm::savefile::path();
-    const qm::savefile::Values values = qm::savefile::parse(qm::savefile::readHead(path), path);
+    const qm::savefile::Values values = qm::savefile::load(path);
     const bool fromTitle = bamen == u"title";
     restore(*this, values);
     if (fromTitle) prepareFromTitle(*this);

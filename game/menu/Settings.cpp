@@ -2,13 +2,16 @@
 // cycling through their values, applied at once and kept in the config file.
 #include "game/menu/Settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 
+#include "fileio/Limits.h"
+#include "fileio/ReadWhole.h"
+#include "fileio/WriteReplacing.h"
 #include "game/Unit1.h"
 #include "game/form/GameFiles.h"
-#include "game/menu/SaveFile.h"
 #include "toolkit/Application.h"
 #include "toolkit/Error.h"
 
@@ -47,7 +50,7 @@ constexpr int kFirstLabel = 3;
 
 std::span<const Setting> table() { return kTable; }
 
-std::string format(const Choices& choices) {
+std::string format(const Choices& choices, std::span<const std::string> kept) {
     std::string out;
     for (std::size_t k = 0; k < std::size(kTable); ++k) {
         out += kTable[k].key;
@@ -55,39 +58,93 @@ std::string format(const Choices& choices) {
         out += kTable[k].values[static_cast<std::size_t>(choices[k])].stored;
         out += '\n';
     }
+    for (const std::string& line : kept) {
+        out += line;
+        out += '\n';
+    }
     return out;
 }
 
-Choices parse(std::string_view bytes) {
-    Choices choices{};
+namespace {
+
+// A key is a word of letters, digits, '_', '-' and '.': anything else is no line of a
+// config file, not a setting of some other version.
+bool isKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (const char c : key) {
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                          c == '-' || c == '.';
+        if (!word) return false;
+    }
+    return true;
+}
+
+// The next line of `bytes`, ended by LF, CR LF or a lone CR, taken off the front.
+std::string_view nextLine(std::string_view& bytes) {
+    std::size_t end = 0;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    const std::string_view line = bytes.substr(0, end);
+    std::size_t next = end;
+    if (next < bytes.size()) next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
+    bytes.remove_prefix(next);
+    return line;
+}
+
+}  // namespace
+
+Stored parse(std::string_view bytes) {
+    Stored stored;
     std::array<bool, std::tuple_size_v<Choices>> seen{};
+    std::vector<std::string> keptKeys;
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
     int lineNo = 0;
     while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        const std::string_view line = nextLine(bytes);
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
         auto fault = [&](const std::string& what) {
-            return tk::Error("line " + std::to_string(lineNo) + ": " + what);
+            stored.faults.push_back("line " + std::to_string(lineNo) + ": " + what);
         };
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) throw fault("no \"=\"");
+        if (eq == std::string_view::npos) {
+            fault("no \"=\"");
+            continue;
+        }
         const std::string_view key = line.substr(0, eq);
         const std::string_view value = line.substr(eq + 1);
+        if (!isKey(key)) {
+            fault("no key before the \"=\"");
+            continue;
+        }
         std::size_t k = 0;
         while (k < std::size(kTable) && key != kTable[k].key) ++k;
-        if (k == std::size(kTable)) throw fault("\"" + std::string(key) + "\" is no setting");
-        if (seen[k]) throw fault("\"" + std::string(key) + "\" is given twice");
+        if (k == std::size(kTable)) {
+            // A setting of another version: kept as it is, to be written back.
+            if (std::find(keptKeys.begin(), keptKeys.end(), key) != keptKeys.end()) {
+                fault("\"" + std::string(key) + "\" is given twice");
+                continue;
+            }
+            keptKeys.emplace_back(key);
+            stored.kept.emplace_back(line);
+            continue;
+        }
+        if (seen[k]) {
+            fault("\"" + std::string(key) + "\" is given twice");
+            continue;
+        }
         seen[k] = true;
         const auto values = kTable[k].values;
         std::size_t v = 0;
         while (v < values.size() && value != values[v].stored) ++v;
-        if (v == values.size()) throw fault("\"" + std::string(value) + "\" is no value of " + std::string(key));
-        choices[k] = static_cast<int>(v);
+        if (v == values.size()) {
+            fault("\"" + std::string(value) + "\" is no value of " + std::string(key) + "; it is " + values[0].stored +
+                  " again");
+            continue;
+        }
+        stored.choices[k] = static_cast<int>(v);
     }
-    return choices;
+    return stored;
 }
 
 }  // namespace qm::settings
@@ -102,25 +159,34 @@ const settings::Value& chosen(const TForm1& f, settings::Index k) {
 
 void applysettings(TForm1& f) { f.MediaPlayer1->setVolumePercent(f.musicvolume()); }
 
-// A missing file gives the defaults; a damaged one too, said in one line on stderr.
-settings::Choices readsettings() {
+// A missing file gives the defaults; a damaged one keeps what it holds that is good, its
+// faults said in one line on stderr.
+settings::Stored readsettings() {
     const std::string path = qm::gamefiles::gamefile(settings::kPath);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return {};
+    settings::Stored stored;
     try {
-        if (!std::filesystem::is_regular_file(path, ec)) throw tk::Error("not a regular file");
-        return settings::parse(qm::savefile::readHead(path));
+        stored = settings::parse(qm::fileio::readWhole<std::string>(path, qm::fileio::limit::kSettings));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "quillmarsh: %s is damaged (%s); the default settings are used\n", path.c_str(),
-                     e.what());
+        std::fprintf(stderr, "quillmarsh: %s; the default settings are used\n", e.what());
         return {};
     }
+    if (!stored.faults.empty()) {
+        std::string said;
+        for (const std::string& f : stored.faults) said += (said.empty() ? "" : "; ") + f;
+        std::fprintf(stderr, "quillmarsh: %s is damaged (%s); the other settings are kept\n", path.c_str(),
+                     said.c_str());
+    }
+    return stored;
 }
 
 }  // namespace
 
 void TForm1::loadsettings() {
-    settingchoice = readsettings();
+    settings::Stored stored = readsettings();
+    settingchoice = stored.choices;
+    settingskept = std::move(stored.kept);
     applysettings(*this);
 }
 
@@ -145,8 +211,8 @@ void TForm1::settingdecide(int i) {
     menusettings();
     showselect();
     // The choice holds for this run even when it cannot be kept.
-    qm::savefile::writeReplacing(qm::gamefiles::gamefile(settings::kPath, qm::gamefiles::Use::Write),
-                                 settings::format(settingchoice));
+    qm::fileio::writeReplacing(qm::gamefiles::gamefile(settings::kPath, qm::gamefiles::Use::Write),
+                               settings::format(settingchoice, settingskept));
 }
 
 int TForm1::musicvolume() const { return chosen(*this, settings::Volume).amount; }

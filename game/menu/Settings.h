@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm::settings {
 
@@ -34,13 +35,24 @@ std::span<const Setting> table();
 // The index of the chosen value of each setting (0, the default, for all at the start).
 using Choices = std::array<int, 8>;
 
-// The bytes of a config file holding the choices.
-std::string format(const Choices& choices);
+// What a config file holds: the choices, the lines of keys this version does not know
+// (kept as they are and written back, so a newer version's settings survive an older
+// one), and what was wrong with the rest, each naming its line.
+struct Stored {
+    Choices choices{};
+    std::vector<std::string> kept;
+    std::vector<std::string> faults;
+};
 
-// Reads the choices from the bytes of a config file. Lines end at LF or CR LF; empty
-// lines are skipped; a setting the file does not name keeps its default. Throws
-// tk::Error naming the first bad line (no "=", a key that is no setting, a value the
-// setting does not have, a key given twice).
-Choices parse(std::string_view bytes);
+// The bytes of a config file holding the choices, then the kept lines.
+std::string format(const Choices& choices, std::span<const std::string> kept = {});
+
+// Reads a config file. Lines end at LF, CR LF or a lone CR; a UTF-8 byte-order mark at
+// the start is skipped; empty lines are skipped. A setting the file does not name, or
+// names with a value the setting does not have, keeps its default; a key given twice
+// counts the first time; the line of a key that is no setting is kept. Faults (a bad value, a
+// line with no "=" or a key that is no word, a key given twice) are listed and dropped,
+// each alone: the other settings are read as they are.
+Stored parse(std::string_view bytes);
 
 }  // namespace qm::settings

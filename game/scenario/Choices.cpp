@@ -131,7 +131,7 @@ void TForm1::selectdecide(int i) {
                 // player stays in the menu with the game as it was.
                 try {
                     const std::string path = qm::savefile::path();
-                    qm::savefile::parse(qm::savefile::readHead(path), path);
+                    qm::savefile::load(path);
                 } catch (const std::exception&) {
                     openmenu();
                     throw;

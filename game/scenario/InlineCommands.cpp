@@ -6,6 +6,7 @@
 
 #include "game/Unit1.h"
 #include "game/form/Convert.h"
+#include "game/menu/SaveFile.h"
 #include "game/scenario/Step.h"
 #include "game/scenario/TextOps.h"
 #include "toolkit/Error.h"
@@ -28,6 +29,16 @@ std::u16string takeTerminated(std::u16string& line, std::size_t p, std::u16strin
 
 int takeNumber(std::u16string& line, std::size_t p, std::u16string_view kw) {
     return strtoint(takeTerminated(line, p, kw));
+}
+
+// A value the save file keeps is checked where the script gives it: a value the save
+// could not hold would be saved and then refused when it is loaded again.
+int takeSaved(std::u16string& line, std::size_t p, std::u16string_view kw, int last, const char* what) {
+    const int n = takeNumber(line, p, kw);
+    if (n < 0 || n > last)
+        throw tk::Error("\"" + tk::toUtf8(kw) + std::to_string(n) + ".\": " + std::to_string(n) + " is not " + what +
+                        " (0 to " + std::to_string(last) + ")");
+    return n;
 }
 
 // Two's-complement wrap, as 32-bit integers of the scripts do.
@@ -154,7 +165,7 @@ bool inlineCommands(TForm1& f, Step& s) {
         if (n >= 1) f.mesno = n - 1;  // read at the next step
     }
     if ((p = line.find(u"place")) != npos) {
-        f.place = takeNumber(line, p, u"place");
+        f.place = takeSaved(line, p, u"place", qm::savefile::kLastPlace, "a place of the game");
         return kAgain;
     }
     if ((p = line.find(u"actorx")) != npos) {
@@ -180,7 +191,7 @@ bool inlineCommands(TForm1& f, Step& s) {
         return kAgain;
     }
     if ((p = line.find(u"getitem")) != npos) {
-        f.getitem(takeNumber(line, p, u"getitem"));
+        f.getitem(takeSaved(line, p, u"getitem", qm::savefile::kLastItem, "an item number"));
         return kAgain;
     }
     if ((p = line.find(u"lostitem")) != npos) {

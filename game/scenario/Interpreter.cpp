@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "game/Unit1.h"
+#include "game/form/TextFit.h"
 #include "game/scenario/Step.h"
 #include "game/scenario/TextOps.h"
 #include "toolkit/Application.h"
@@ -30,6 +31,13 @@ void readAndWork(TForm1& f, Step& s) {
             throw tk::Error("the script jumps in a circle without reaching a line of text");
         if (f.mesno < INT_MAX) ++f.mesno;
         s.lineNo = f.mesno;
+        if (f.exist_scenariofile && f.mesno > f.Memo1->count()) {
+            // Past the last line: the story would show empty pages for ever. It ends here,
+            // as an "endcl" would end it, and the fault is reported.
+            s.ranOut = true;
+            s.line = u"endcl";
+            return;
+        }
         s.line = f.readstory();
         bool readNext = false;
         for (;;) {  // W
@@ -48,9 +56,9 @@ void readAndWork(TForm1& f, Step& s) {
 using Lines = std::array<std::u16string, 9>;  // 1..8
 
 // Cuts the line into at most eight display lines at "kg0"; after a "「" the following
-// lines are indented by two spaces.
-Lines displayLines(std::u16string line) {
-    Lines d;
+// lines are indented by two spaces. Returns the number of rows past the eighth, which the
+// message window has no room for and which are dropped.
+int displayLines(std::u16string line, Lines& d) {
     bool indent = false;
     for (int i = 1; i <= 8; ++i) {
         const std::size_t p = line.find(u"kg0");
@@ -64,34 +72,31 @@ Lines displayLines(std::u16string line) {
         if (indent) d[i] = u"  " + d[i];
         if (d[i].find(u'「') != npos) indent = true;
     }
-    return d;
+    if (line.empty()) return 0;
+    int rows = 1;
+    for (std::size_t p = line.find(u"kg0"); p != npos; p = line.find(u"kg0", p + 3)) ++rows;
+    return rows;
 }
 
 // Cuts each display line to what the message window can show across its width. Typing
 // costs a repaint per two characters, so text nobody can see would only hold the game.
 // Returns the number of UTF-16 code units dropped.
 std::size_t fitToWindow(const tk::Label& win, Lines& d) {
-    const int width = win.width();
-    auto fits = [&](std::u16string_view text) {
-        return tk::font::lineWidth(win.fontFace(), win.fontHeight(), text) <= width;
-    };
     std::size_t dropped = 0;
-    for (int i = 1; i <= 8; ++i) {
-        if (fits(d[i])) continue;
-        // The longest prefix that fits.
-        std::size_t lo = 0, hi = d[i].size();
-        while (lo < hi) {
-            const std::size_t m = (lo + hi + 1) / 2;
-            if (fits(std::u16string_view(d[i]).substr(0, m)))
-                lo = m;
-            else
-                hi = m - 1;
-        }
-        if (lo > 0 && (d[i][lo - 1] & 0xFC00) == 0xD800) --lo;  // keep whole characters
-        dropped += d[i].size() - lo;
-        d[i].resize(lo);
-    }
+    for (int i = 1; i <= 8; ++i) dropped += qm::cutToWidth(win, d[i], win.width());
     return dropped;
+}
+
+// What of a line could not be shown, as the error box says it; empty when all was.
+std::string notShown(int rows, std::size_t columns) {
+    std::string said;
+    if (rows > 0)
+        said = "the line has more rows than the message window can show; " + std::to_string(rows) +
+               " rows are not shown";
+    if (columns > 0)
+        said += (said.empty() ? "" : "; ") + std::string("the line is longer than the message window can show; ") +
+                std::to_string(columns) + " characters are not shown";
+    return said;
 }
 
 // The eight lines as the message window shows them: joined by CR LF.
@@ -126,15 +131,25 @@ void typeOut(TForm1& f, Lines& d) {
 }
 
 void runStep(TForm1& f, Step& s, const std::u16string& script) {
+    auto report = [&](const std::string& said) {
+        if (!said.empty())
+            tk::Application::instance().showError(tk::toUtf8(script) + ", line " + std::to_string(s.lineNo) + ": " +
+                                                  said);
+    };
     readAndWork(f, s);
     endMarkers(f, s);
+    if (s.ranOut) report("the script ends without an end marker (\"endcl\" or \"endmes\"); the story stops here");
     if (f.closed()) {
         f.printchu = 0;
         return;
     }
-    Lines d = displayLines(std::move(s.line));
+    Lines d;
+    const int rowsDropped = displayLines(std::move(s.line), d);
 
     if (f.act_caption_mode) {
+        if (const std::size_t cut = f.fitcaption(d[1]))
+            report("the caption is longer than the window can show; " + std::to_string(cut) +
+                   " characters are not shown");
         f.backlogadd(d[1]);
         f.act_caption_entry(d[1]);
         f.printchu = 0;
@@ -144,11 +159,7 @@ void runStep(TForm1& f, Step& s, const std::u16string& script) {
         return;
     }
 
-    if (const std::size_t dropped = fitToWindow(*f.Meswin, d)) {
-        tk::Application::instance().showError(tk::toUtf8(script) + ", line " + std::to_string(s.lineNo) +
-                                              ": the line is longer than the message window can show; " +
-                                              std::to_string(dropped) + " characters are not shown");
-    }
+    report(notShown(rowsDropped, fitToWindow(*f.Meswin, d)));
     f.backlogadd(joined(d));
     typeOut(f, d);
     f.printchu = 0;

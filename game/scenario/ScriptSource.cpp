@@ -1,8 +1,6 @@
 #include "game/scenario/ScriptSource.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "fileio/ReadWhole.h"
 #include "game/form/Names.h"
 #include "toolkit/Error.h"
 #include "toolkit/Resources.h"
@@ -10,15 +8,13 @@
 
 namespace scenario {
 
-std::vector<std::u16string> loadScript(std::u16string_view name) {
+std::vector<std::u16string> loadScript(std::u16string_view name, std::uint64_t limit) {
     if (name.empty()) throw tk::Error("no script to load: a \"demo\" marker without its \".\" names none");
     checkPlainName(name, "script");
     const std::string utf8 = tk::toUtf8(name);
     if (const auto found = findFileIgnoringCase("text", utf8 + ".txt")) {
         const std::string& path = *found;
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) throw tk::Error("cannot read " + path);
+        const std::vector<std::uint8_t> bytes = qm::fileio::readWhole(path, limit);
         return tk::splitLines(tk::decodeText(bytes, path));
     }
     auto res = tk::findResource("TEXT", utf8);

@@ -1,7 +1,8 @@
 // Skipping: while Ctrl is held in message mode each line is shown at once and the next
 // one follows on the next frame. It waits at a choice, and stops at the end of message
-// mode and when Ctrl comes up.
+// mode and when Ctrl comes up, and pauses while an error box is up.
 #include "game/Unit1.h"
+#include "toolkit/Application.h"
 #include "toolkit/Keys.h"
 
 void TForm1::skipstart() {
@@ -16,6 +17,9 @@ void TForm1::skiptimerTimer(tk::Timer& /*Sender*/) {
         skiptimer->setEnabled(false);
         return;
     }
-    if (nowcommand == u"sentaku" || printchu != 0 || panelshown()) return;
+    // An error box waits to be read: the lines behind it do not run on under it.
+    if (nowcommand == u"sentaku" || printchu != 0 || panelshown() ||
+        tk::Application::instance().errorBox().shown())
+        return;
     clickmes();
 }

@@ -14,6 +14,7 @@ struct Step {
     End end = End::None;
     char16_t op = 0;  // operator of the last jump line or flag command
     int flagNo = 0;   // flag number of the last flag jump or flag command
+    bool ranOut = false;  // the script ended without an end marker
 };
 
 // Directive lines (Directives.cpp); each works on step.line.

@@ -251,6 +251,23 @@ TEST_F(Reach, NoTargetAnswersCanBeReplacedByTheDataSet) {
     EXPECT_EQ(u8(label("act_caption1").caption()), "　目の前には何もない。　");
 }
 
+// The table is read once, not on every action: its fault is reported once, and again
+// only when the file has changed.
+TEST_F(Reach, NoTargetTableIsReadOnceAndReadAgainWhenItChanges) {
+    writeRaw("text/notarget.txt", toCp932("2\t誰もいない。\r\nx\t壊れた行\r\n"));
+    startAt(1, 15, "actor_l");
+    for (int i = 0; i < 3; ++i) {
+        clickOn(label("Com2"));
+        tick(12);
+    }
+    EXPECT_EQ(errors().size(), 1u);
+    std::filesystem::remove("text/notarget.txt");
+    writeRaw("text/notarget.txt", toCp932("2\t静かだ。\r\ny\t壊れた行\r\n"));
+    clickOn(label("Com2"));
+    EXPECT_EQ(u8(label("act_caption1").caption()), "　静かだ。　");
+    EXPECT_EQ(errors().size(), 2u);
+}
+
 TEST_F(Reach, WalkingFindsNothingAndSaysNothing) {
     TForm1& f = startAt(1, 15, "actor_l");
     keyDown(tk::key::Right);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include "fileio/Limits.h"
+#include "fileio/WriteReplacing.h"
 #include "game/menu/SaveFile.h"
 #include "tests/game/MenuFixture.h"
 
@@ -123,15 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
                       NotAFileCase{"Folder", [] { std::filesystem::create_directories("files/save.dat"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SaveFaults, HugeFileIsReadOnlyAsFarAsNeeded) {
+// A save is a few hundred bytes; a file past the limit of its kind is refused before a
+// byte of it is read, whatever its first lines hold.
+TEST_F(SaveFaults, FileOverItsLimitIsRefusedUnread) {
     TForm1& f = startInAction();
-    const std::vector<int> values = saveValues(3, 2, {{4, 1}}, {7}, 0);
-    std::string bytes = saveBytes(values);
-    bytes += std::string(8 * 1024 * 1024, 'x');  // one endless garbage line after the last
+    const std::vector<int> before = stateOf(f);
+    std::string bytes = saveBytes(saveValues(3, 2, {{4, 1}}, {7}, 0));
+    bytes += std::string(qm::fileio::limit::kSave + 1 - bytes.size(), 'x');  // one byte over
     writeRaw("files/save.dat", bytes);
     loadFromMenu();
-    EXPECT_TRUE(errors().empty()) << errors().front();
-    EXPECT_EQ(stateOf(f), values);
+    expectRefused(f, before, "files/save.dat");
+    EXPECT_NE(errors().front().find("more than the 64 KB"), std::string::npos) << errors().front();
 }
 
 // ---- the temporary file ----
@@ -168,9 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TempCase{"NothingPlanted", [] {}},
         TempCase{"LinkAtTheOldFixedName", [] { ASSERT_EQ(::symlink("../victim.txt", "files/save.dat.tmp"), 0); }},
-        TempCase{"LeftoverAtTheOldFixedName", [] { writeBytes("files/save.dat.tmp", "half a save"); }},
-        TempCase{"SaveIsALinkToAFile", [] { ASSERT_EQ(::symlink("../victim.txt", "files/save.dat"), 0); }}),
+        TempCase{"LeftoverAtTheOldFixedName", [] { writeBytes("files/save.dat.tmp", "half a save"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A save that is a link is neither written through nor cut: the save is refused, named.
+TEST_F(SaveFaults, SaveThatIsALinkIsRefused) {
+    startInAction("story=2." + getitems(2));
+    std::ofstream("victim.txt", std::ios::binary) << "keep me";
+    ASSERT_EQ(::symlink("../victim.txt", "files/save.dat"), 0);
+    saveFromMenu();
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("files/save.dat\": it is a link"), std::string::npos) << errors()[0];
+    EXPECT_EQ(readFile("victim.txt"), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink("files/save.dat"));
+    EXPECT_EQ(filesIn("files"), (std::vector<std::string>{"back.jpg", "menubg.jpg", "save.dat"}));
+}
 
 TEST_F(SaveFaults, UnwritableFolderLeavesNoTemporaryFile) {
     TForm1& f = startInAction();
@@ -194,7 +210,7 @@ TEST(SaveFileRace, ConcurrentSavesEachLandWhole) {
     auto writer = [&](const std::string& bytes, int& failed) {
         for (int i = 0; i < 200; ++i) {
             try {
-                qm::savefile::writeReplacing(path, bytes);
+                qm::fileio::writeReplacing(path, bytes);
             } catch (const std::exception&) {
                 ++failed;
             }

@@ -165,6 +165,33 @@ INSTANTIATE_TEST_SUITE_P(
                       LongLineCase{"EightLongDisplayLines", repeat(repeat("い", 300) + "kg0", 8)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A caption as long as the script may be (a megabyte) is cut to its row of the rack
+// before it is laid out, and the cut reported like a story line's.
+TEST_F(ScriptFaults, LongCaptionIsCutToItsRowAndReportedOnce) {
+    writeScript("ppl1_3", objectScript({"/com1", repeat("あ", 499000), "end"}));
+    TForm1& f = startInFrontOfAttendant();
+    act(1);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("ppl1_3, line 2: the caption is longer than the window can show"), std::string::npos)
+        << errors()[0];
+    const tk::Label& c1 = label("act_caption1");
+    EXPECT_GT(c1.caption().size(), 10u);
+    EXPECT_LE(c1.left() + c1.width(), f.clientWidth());
+    EXPECT_EQ(u8(f.bamen), "koudou");
+}
+
+// Rows past the message window's eight are dropped and reported like cut columns.
+TEST_F(ScriptFaults, RowsPastTheWindowAreReported) {
+    const std::string line = repeat("う" + std::string("kg0"), 9) + "十";
+    TForm1& f = startScript({line, "次の行"});
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("demo1, line 1: the line has more rows than the message window can show; 2 rows"),
+              std::string::npos)
+        << errors()[0];
+    EXPECT_EQ(meswin(), repeat("う\r\n", 7) + "う");
+    EXPECT_TRUE(f.Pagecursor->visible());
+}
+
 TEST_F(ScriptFaults, LineThatFitsIsShownWhole) {
     const std::string line = repeat("え", 30) + "kg0" + repeat("お", 30);
     startScript({line});

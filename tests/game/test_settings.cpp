@@ -1,6 +1,6 @@
 // Settings in the menu: the music volume, the typing pace and the reach marker, cycled by
 // their keys or labels, applied at once, kept in files/config.txt across a restart; a
-// damaged config gives the defaults with one line on stderr.
+// damaged line of the config costs only its own setting, said in one line on stderr.
 #include "game/form/GameFiles.h"
 #include "tests/game/MenuFixture.h"
 
@@ -120,17 +120,38 @@ TEST_P(Config, ReadAtStartUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Config,
+    // Each fault resets its own setting alone; the rest of the file is read as it is.
     ::testing::Values(ConfigCase{"Both", "volume=25\r\ntextspeed=instant\r\n", false, 25, 0},
                       ConfigCase{"OneGivenLastLineUnended", "\ntextspeed=fast", false, 100, 6},
                       ConfigCase{"Empty", "", false, 100, 2},
-                      ConfigCase{"ValueNotOffered", "volume=60\n", true, 100, 2},
-                      ConfigCase{"OtherLetterCase", "volume=50\ntextspeed=Fast\n", true, 100, 2},
-                      ConfigCase{"NoEquals", "volume 50\n", true, 100, 2},
-                      ConfigCase{"UnknownKey", "volume=50\nspeed=fast\n", true, 100, 2},
-                      ConfigCase{"KeyTwice", "volume=50\nvolume=25\n", true, 100, 2},
-                      ConfigCase{"SpaceAroundValue", "volume= 50\n", true, 100, 2},
-                      ConfigCase{"Binary", std::string("\0\xFF\x01=\n", 5), true, 100, 2}),
+                      ConfigCase{"ByteOrderMark", "\xEF\xBB\xBFvolume=25\ntextspeed=instant\n", false, 25, 0},
+                      ConfigCase{"LoneCrLineEnds", "volume=25\rtextspeed=instant\r", false, 25, 0},
+                      ConfigCase{"UnknownKeyOfANewerVersion", "volume=50\nspeed=fast\n", false, 50, 2},
+                      ConfigCase{"ValueNotOffered", "volume=60\ntextspeed=fast\n", true, 100, 6},
+                      ConfigCase{"OtherLetterCase", "volume=50\ntextspeed=Fast\n", true, 50, 2},
+                      ConfigCase{"NoEquals", "volume 50\ntextspeed=fast\n", true, 100, 6},
+                      ConfigCase{"KeyTwiceTheFirstCounts", "volume=50\nvolume=25\n", true, 50, 2},
+                      ConfigCase{"SpaceAroundValue", "volume= 50\ntextspeed=instant\n", true, 100, 0},
+                      ConfigCase{"Binary", std::string("\0\xFF\x01=\nvolume=0\n", 14), true, 0, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A key written by a newer version survives this one changing a setting; a bad value
+// costs its own setting only.
+TEST_F(Settings, UnknownKeyIsWrittenBackAndABadValueResetsOnlyItsSetting) {
+    writeRaw("files/config.txt", "volume=25\nlanguage=en\ntextspeed=Fast\nreachmarker=off\n");
+    testing::internal::CaptureStderr();
+    TForm1& f = startInAction();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("line 3"), std::string::npos) << err;
+    EXPECT_EQ(f.MediaPlayer1->volumePercent(), 25);
+    EXPECT_EQ(f.typingpace(), 2u);
+    EXPECT_FALSE(f.reachmarkeron());
+    openMenu();
+    digit('3');
+    EXPECT_EQ(readFile("files/config.txt"), "volume=0\ntextspeed=normal\nreachmarker=off\nlanguage=en\n");
+    EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors().front());
+}
 
 TEST_F(Settings, ConfigThatIsAFolderGivesTheDefaults) {
     std::filesystem::create_directories("files/config.txt");

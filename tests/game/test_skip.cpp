@@ -1,5 +1,6 @@
 // Skipping: while Ctrl is held in message mode a line follows every frame; it waits at a
-// choice, stops at the end of message mode and when Ctrl comes up.
+// choice and while an error box is up, stops at the end of message mode and when Ctrl
+// comes up.
 #include "tests/game/ScenarioFixture.h"
 #include "toolkit/Keys.h"
 
@@ -49,6 +50,23 @@ TEST_F(Skip, StopsWhenCtrlComesUp) {
     keyDown(tk::key::Control);
     tick();
     EXPECT_EQ(f.mesno, 4);
+    keyUp(tk::key::Control);
+}
+
+// The lines behind an error box do not run on under it while Ctrl stays held.
+TEST_F(Skip, WaitsWhileAnErrorBoxIsUp) {
+    TForm1& f = startScript({"一。", "bg999二。", "三。", "四。"});
+    app().setErrorBoxEnabled(true);
+    keyDown(tk::key::Control);
+    tick();
+    ASSERT_EQ(errors().size(), 1u);
+    ASSERT_TRUE(app().errorBox().shown());
+    const int at = f.mesno;
+    tick(10);
+    EXPECT_EQ(f.mesno, at);
+    app().setErrorBoxEnabled(false);  // the box is closed
+    tick();
+    EXPECT_EQ(f.mesno, at + 1);
     keyUp(tk::key::Control);
 }
 

@@ -88,6 +88,6 @@ TEST(FileStream, MissingFileIsAClearError)
         stm.LoadFromFile("/nonexistent/qm/song.mid");
         FAIL() << "no error";
     } catch (const EMidiFileError& e) {
-        EXPECT_NE(std::string(e.what()).find("Cannot open file /nonexistent/qm/song.mid"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/qm/song.mid\": No such file"), std::string::npos) << e.what();
     }
 }

@@ -1,6 +1,7 @@
 // qmidi render: a short song built from bytes, rendered offline through the
 // synthesizer, read back from the WAV file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +157,56 @@ TEST_F(QmidiRenderCommand, ABadFileOrOptionIsRefusedAndLeavesNoFile) {
         EXPECT_NE(QmidiRender(args), 0);
         EXPECT_FALSE(std::filesystem::exists(Out()));
     }
+    std::remove(junk.c_str());
+    std::remove(song.c_str());
+}
+
+// The output is replaced only by a finished rendering: an output that is the input
+// (also through a link) is refused before anything is touched, and a failed render
+// leaves an existing output as it was, with no temporary file beside it.
+TEST_F(QmidiRenderCommand, TheOutputKeepsWhatItHeldUnlessTheRenderFinishes) {
+    const std::string song = Song();
+    const std::string songBytes = [&] {
+        std::ifstream in(song, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }();
+    const std::string link = song + ".link.mid";
+    std::remove(link.c_str());
+    ASSERT_EQ(::symlink(song.c_str(), link.c_str()), 0);
+    const std::string junk = WriteTempFile({'M', 'T', 'h', 'd', 0, 0}, "render_junk2.mid");
+    const std::string out = Out();
+    auto contents = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    auto names = [&] {
+        std::vector<std::string> n;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(out).parent_path()))
+            if (e.path().filename().string().rfind(std::filesystem::path(out).filename().string(), 0) == 0)
+                n.push_back(e.path().filename());
+        return n;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"OutputIsTheInput", {song, song}},
+        {"OutputIsALinkToTheInput", {song, link}},
+        {"InputIsMissing", {song + ".missing", out}},
+        {"InputIsNoSong", {junk, out}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        { std::ofstream(out, std::ios::binary) << "an older rendering"; }
+        const auto before = names();
+        EXPECT_NE(QmidiRender(c.args), 0);
+        EXPECT_EQ(contents(song), songBytes);
+        EXPECT_EQ(contents(out), "an older rendering");
+        EXPECT_EQ(names(), before) << "a temporary file was left";
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
+    std::remove(link.c_str());
     std::remove(junk.c_str());
     std::remove(song.c_str());
 }

@@ -259,13 +259,13 @@ TEST_F(MediaTest, OpenRefusesWhatItCannotPlayAndPlayNeedsAnOpenFile) {
         const char* says;
     };
     const Case cases[] = {
-        {(dir / "midi99.mid").string(), "見つかりません"},
+        {(dir / "midi99.mid").string(), "No such file"},
         {write("text.mid", {'h', 'e', 'l', 'l', 'o'}), "MIDI"},
         {write("header.mid", Bytes(good.begin(), good.begin() + 10)), "MIDI"},
-        {fifo, "通常のファイルではありません"},
-        {(dir / "zero.mid").string(), "通常のファイルではありません"},
-        {(dir / "folder.mid").string(), "通常のファイルではありません"},
-        {(dir / "big.mid").string(), "大きすぎます"},
+        {fifo, "pipe"},
+        {(dir / "zero.mid").string(), "device"},
+        {(dir / "folder.mid").string(), "folder"},
+        {(dir / "big.mid").string(), "8 MB"},
     };
     for (const Case& c : cases) {
         mp.setFileName(c.path);

@@ -1,5 +1,6 @@
 #include "tools/qmidi/WavFile.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -34,19 +35,29 @@ std::vector<uint8_t> Header(int SampleRate, int Channels, uint32_t DataBytes) {
     return b;
 }
 
+std::string_view View(const std::vector<uint8_t>& b) {
+    return {reinterpret_cast<const char*>(b.data()), b.size()};
+}
+
 }  // namespace
 
-TWavWriter::~TWavWriter() {
-    if (FFile) std::fclose(FFile);
+bool TWavWriter::Fail(const std::exception& e) {
+    FError = e.what();
+    Discard();
+    return false;
 }
 
 bool TWavWriter::Open(const std::string& Path, int SampleRate, int Channels) {
-    FFile = std::fopen(Path.c_str(), "wb");
-    if (!FFile) return false;
-    FChannels = Channels;
-    FDataBytes = 0;
-    const auto h = Header(SampleRate, Channels, 0);
-    return std::fwrite(h.data(), 1, h.size(), FFile) == h.size();
+    FError.clear();
+    try {
+        FFile = std::make_unique<qm::fileio::ReplacingWriter>(Path);
+        FChannels = Channels;
+        FDataBytes = 0;
+        FFile->write(View(Header(SampleRate, Channels, 0)));
+    } catch (const std::exception& e) {
+        return Fail(e);
+    }
+    return true;
 }
 
 bool TWavWriter::Write(const int16_t* Samples, int64_t Frames) {
@@ -55,21 +66,37 @@ bool TWavWriter::Write(const int16_t* Samples, int64_t Frames) {
     b.reserve(static_cast<size_t>(Frames * FChannels * 2));
     for (int64_t i = 0; i < Frames * FChannels; ++i) Put16(b, static_cast<uint16_t>(Samples[i]));
     FDataBytes += b.size();
-    return std::fwrite(b.data(), 1, b.size(), FFile) == b.size();
+    try {
+        FFile->write(View(b));
+    } catch (const std::exception& e) {
+        return Fail(e);
+    }
+    return true;
 }
 
 bool TWavWriter::Finish() {
     if (!FFile) return false;
-    bool ok = FDataBytes <= 0xFFFFFFFFull - 36;
-    if (ok) {
+    if (FDataBytes > 0xFFFFFFFFull - 36) {
+        FError = "cannot write \"" + FFile->target() + "\": the sound is too long for a WAV file (4 GB)";
+        Discard();
+        return false;
+    }
+    try {
         // The sample rate sits at byte 24 and is kept; the two sizes are rewritten.
         std::vector<uint8_t> riff, data;
         Put32(riff, static_cast<uint32_t>(36 + FDataBytes));
         Put32(data, static_cast<uint32_t>(FDataBytes));
-        ok = std::fseek(FFile, 4, SEEK_SET) == 0 && std::fwrite(riff.data(), 1, 4, FFile) == 4 &&
-             std::fseek(FFile, kHeaderBytes - 4, SEEK_SET) == 0 && std::fwrite(data.data(), 1, 4, FFile) == 4;
+        FFile->writeAt(4, View(riff));
+        FFile->writeAt(kHeaderBytes - 4, View(data));
+        FFile->commit();
+    } catch (const std::exception& e) {
+        return Fail(e);
     }
-    ok = (std::fclose(FFile) == 0) && ok;
-    FFile = nullptr;
-    return ok;
+    FFile.reset();
+    return true;
+}
+
+void TWavWriter::Discard() {
+    if (FFile) FFile->discard();
+    FFile.reset();
 }
