@@ -11,6 +11,8 @@
 // handled on the creating thread by ProcessNotices().
 #pragma once
 
+#include "MidiExport.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -19,18 +21,18 @@
 #include <string>
 #include <vector>
 
-#include "midi/EventArena.h"
-#include "midi/ListIntItems.h"
-#include "midi/LoadBudget.h"
-#include "midi/MMTimer.h"
-#include "midi/MidiDevices.h"
-#include "midi/MidiLongMsgBufItems.h"
-#include "midi/MidiLoopMarkers.h"
-#include "midi/MidiLoops.h"
-#include "midi/MidiMetronome.h"
-#include "midi/MidiNoticeWindow.h"
-#include "midi/MidiPlayDevices.h"
-#include "midi/backend/MidiOutBackend.h"
+#include "EventArena.h"
+#include "ListIntItems.h"
+#include "LoadBudget.h"
+#include "MMTimer.h"
+#include "MidiDevices.h"
+#include "MidiLongMsgBufItems.h"
+#include "MidiLoopMarkers.h"
+#include "MidiLoops.h"
+#include "MidiMetronome.h"
+#include "MidiNoticeWindow.h"
+#include "MidiPlayDevices.h"
+#include "backend/MidiOutBackend.h"
 
 class TMidiEventItems;
 class TMidiEventExclusiveItems;
@@ -58,12 +60,12 @@ using TMidiOutErrorEvent = std::function<void(TMidiPlayV* Sender, const std::str
 
 // Where a component gets its outputs and its timer from. The defaults are the
 // system's: the built-in synthesizer and the ALSA sequencer, and the steady clock.
-struct TMidiPlayVSetup {
+struct QM_MIDI_API TMidiPlayVSetup {
     TMidiBackendList Backends = DefaultMidiBackends();
     TMMTimerDriver* TimerDriver = nullptr;  // nullptr: SteadyTimerDriver()
 };
 
-class TMidiPlayV {
+class QM_MIDI_API TMidiPlayV {
 public:
     TMidiPlayV();
     explicit TMidiPlayV(TMidiPlayVSetup Setup);
