@@ -3,7 +3,10 @@
 #   1. the normal build: unit and behaviour tests, the real window under Xvfb;
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the timer and playback tests built with ThreadSanitizer;
-#   4. the MIDI file reader fuzzed for 60 seconds (clang, libFuzzer, ASan + UBSan).
+#   4. the MIDI file reader fuzzed for 60 seconds (clang, libFuzzer, ASan + UBSan);
+#   5. the MIDI library installed into a temporary prefix and its example programs
+#      built against it with CMake and with pkg-config, and run (the ABI check and
+#      the installed headers' check run with the tests of step 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -36,5 +39,8 @@ if [ -f tests/midi_fuzz/CMakeLists.txt ]; then
   cmake --build build-fuzz -j"$jobs" --target fuzz_midi_load
   ./tests/midi_fuzz/run.sh build-fuzz/tests/midi_fuzz/fuzz_midi_load 60
 fi
+
+step "the MIDI library's examples against an installed copy"
+./tests/library/examples.sh build
 
 step "all tests passed"

@@ -4,12 +4,16 @@
   fixtures.py make DIR      writes DIR/song.mid and DIR/karaoke.mid
   fixtures.py onsets WAV    checks that the notes of song.mid start within
                             30 ms of their times in a rendering of it
+  fixtures.py guide MD DIR  checks that the programs the guide MD shows are
+                            the example programs under DIR, as they are
 
 song.mid: 4/4 at 240 bpm (a beat is 250 ms, a measure 1 s), 480 ticks a beat,
 three measures with a short note exactly on every beat, a program and a volume
 set at tick 0 (what a seek must restore). karaoke.mid: lyric events, two of
 them on the same tick, and a last one on the song's last tick.
 """
+import os
+import re
 import struct
 import sys
 import wave
@@ -99,6 +103,21 @@ def onsets(path):
     return 0
 
 
+def guide(md, root):
+    text = open(md, encoding="utf-8").read()
+    shown = re.findall(r"Complete program: \[`([^`]+)`\][^\n]*\n\n```cpp\n(.*?)```\n", text, re.S)
+    if not shown:
+        print("the guide shows no program")
+        return 1
+    bad = [name for name, code in shown
+           if open(os.path.join(root, os.path.relpath(name, "examples")), encoding="utf-8").read() != code]
+    for name in bad:
+        print("the guide's copy of %s differs from the program" % name)
+    if not bad:
+        print("the guide shows %d example programs as they are" % len(shown))
+    return 1 if bad else 0
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "make":
         with open(sys.argv[2] + "/song.mid", "wb") as f:
@@ -108,6 +127,8 @@ def main():
         with open(sys.argv[2] + "/lyrics.txt", "w") as f:
             f.write("".join("lyric %s\n" % t for t in LYRICS))
         return 0
+    if len(sys.argv) == 4 and sys.argv[1] == "guide":
+        return guide(sys.argv[2], sys.argv[3])
     if len(sys.argv) == 3 and sys.argv[1] == "onsets":
         return onsets(sys.argv[2])
     print(__doc__)
