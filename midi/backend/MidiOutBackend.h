@@ -32,7 +32,9 @@ inline constexpr int MidiHoldPedals[] = {64, 66, 69};
 // Kinds of device, as Technology reports them.
 enum : int { MOD_MIDIPORT = 1, MOD_SYNTH = 2, MOD_SWSYNTH = 7 };
 
-// One opened output. The send operations are safe to call from several threads.
+// One opened output. The component calls it from its timer's thread and
+// from the caller's: the send operations must be safe to call from several
+// threads at once.
 class QM_MIDI_API TMidiOutPort {
 public:
     virtual ~TMidiOutPort() = default;
@@ -54,6 +56,10 @@ public:
     virtual void LongMsgAt(const uint8_t* Data, size_t Len, int64_t /*DueUs*/) { LongMsg(Data, Len); }
 };
 
+// A source of output devices; write one to send the component's messages
+// anywhere. The component shares it (TMidiBackendList holds shared pointers)
+// and calls Enumerate when it is made and Open from Open, both on the
+// caller's thread; it owns the ports it opened and destroys them on Close.
 class QM_MIDI_API TMidiOutBackend {
 public:
     virtual ~TMidiOutBackend() = default;
