@@ -7,6 +7,8 @@
 // each (several microseconds apiece in a virtual machine).
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstddef>
 #include <new>
 
@@ -19,23 +21,23 @@ constexpr size_t Threshold = HugePage;
 constexpr size_t PopulateThreshold = size_t{16} << 10;
 
 // Size bytes (rounded up to whole huge pages); throws std::bad_alloc.
-void* Allocate(size_t Size);
+QM_MIDI_API void* Allocate(size_t Size);
 // Gives back a block of Allocate with the size it was asked for.
-void Free(void* Block, size_t Size) noexcept;
+QM_MIDI_API void Free(void* Block, size_t Size) noexcept;
 // Size bytes (a whole number of pages) aligned to Align (a power of two, a
 // page or more) from a mapping of their own, their pages present at once;
 // throws std::bad_alloc. Nothing else is written into or around them (a heap
 // block aligned this way would write its bookkeeping on pages of its own).
-void* AllocatePages(size_t Size, size_t Align);
+QM_MIDI_API void* AllocatePages(size_t Size, size_t Align);
 // Gives back a block of AllocatePages with the size it was asked for.
-void FreePages(void* Block, size_t Size) noexcept;
+QM_MIDI_API void FreePages(void* Block, size_t Size) noexcept;
 // Makes every page that [Start, Start + Size) lies on present and writable in
 // one call, where the pages are the process's own memory. A hint: where the
 // system cannot, the pages come one fault at a time when touched, as before.
-void Populate(void* Start, size_t Size) noexcept;
+QM_MIDI_API void Populate(void* Start, size_t Size) noexcept;
 // Size bytes from the heap (Size below Threshold), populated when they span a
 // few pages; throws std::bad_alloc. Freed with ::operator delete.
-void* AllocateFromHeap(size_t Size);
+QM_MIDI_API void* AllocateFromHeap(size_t Size);
 
 }  // namespace MidiBigBlocks
 

@@ -14,11 +14,13 @@
 // with a pointer that is neither (its class's table).
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class TMidiEventArena {
+class QM_MIDI_API TMidiEventArena {
 public:
     static constexpr size_t ChunkSize = 64 * 1024;
     // The largest object an arena makes (an event is far smaller).

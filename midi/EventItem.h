@@ -2,16 +2,18 @@
 // and the operations each kind gives its own meaning.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstdint>
 #include <string>
 
-#include "midi/EventMode.h"
+#include "EventMode.h"
 
 class TMidiEventItems;
 class TMidiFileStream;
 class TMidiPlayV;
 
-class TMidiEventItemStanderd {
+class QM_MIDI_API TMidiEventItemStanderd {
 public:
     TMidiEventItemStanderd() = default;
     TMidiEventItemStanderd(const TMidiEventItemStanderd&) = delete;
@@ -59,4 +61,4 @@ public:
 };
 
 // Two upper-case hexadecimal digits of a byte.
-std::string MidiHexByte(int b);
+QM_MIDI_API std::string MidiHexByte(int b);

@@ -2,13 +2,15 @@
 // by tick, and the owning list of the song that creates events as it reads.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <new>
 #include <utility>
 #include <vector>
 
-#include "midi/BigBlocks.h"
-#include "midi/EventArena.h"
-#include "midi/EventItem.h"
+#include "BigBlocks.h"
+#include "EventArena.h"
+#include "EventItem.h"
 
 class TMidiEventItemTrack;
 class TMidiPlayV;
@@ -17,7 +19,7 @@ class TMidiPlayV;
 using TMidiEventList = std::vector<TMidiEventItemStanderd*, TBigBlockAllocator<TMidiEventItemStanderd*>>;
 
 // A list of event references; owns none of them.
-class TMidiEventExclusiveItems {
+class QM_MIDI_API TMidiEventExclusiveItems {
 public:
     TMidiEventExclusiveItems() = default;
     TMidiEventExclusiveItems(const TMidiEventExclusiveItems&) = delete;
@@ -76,7 +78,7 @@ protected:
 };
 
 // The song's list of events; owns them.
-class TMidiEventItems : public TMidiEventExclusiveItems {
+class QM_MIDI_API TMidiEventItems : public TMidiEventExclusiveItems {
 public:
     explicit TMidiEventItems(TMidiPlayV* aOwner = nullptr) : FOwner(aOwner), FArena(this) {}
     ~TMidiEventItems() override;
@@ -124,7 +126,7 @@ private:
 };
 
 // The song's tracks; owns them.
-class TMidiEventItemTracks : public TMidiEventItems {
+class QM_MIDI_API TMidiEventItemTracks : public TMidiEventItems {
 public:
     using TMidiEventItems::TMidiEventItems;
     TMidiEventItemTrack* Items(int i) const;

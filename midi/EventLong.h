@@ -3,13 +3,15 @@
 // and dots, GM/GS reset, track name and marker.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstdint>
 #include <string>
 
-#include "midi/EventItem.h"
-#include "midi/ListIntItems.h"
+#include "EventItem.h"
+#include "ListIntItems.h"
 
-class TMidiEventItemLong : public TMidiEventItemStanderd {
+class QM_MIDI_API TMidiEventItemLong : public TMidiEventItemStanderd {
 public:
     // Replaces the byte list with a copy of the source's, then the base fields.
     void Assign(const TMidiEventItemStanderd& Source) override;
@@ -31,7 +33,7 @@ public:
     TListIntItems FList;
 };
 
-class TMidiEventItemTempo : public TMidiEventItemLong {
+class QM_MIDI_API TMidiEventItemTempo : public TMidiEventItemLong {
 public:
     std::string DataToStr() const override;
     void OutData() override;
@@ -43,7 +45,7 @@ public:
     int64_t FTickUs = 0;
 };
 
-class TMidiEventItemRhythm : public TMidiEventItemLong {
+class QM_MIDI_API TMidiEventItemRhythm : public TMidiEventItemLong {
 public:
     std::string DataToStr() const override;
     void OutData() override;
@@ -59,7 +61,7 @@ public:
 };
 
 // A beat position made by the loader: one per quarter note.
-class TMidiEventItemVibrant : public TMidiEventItemLong {
+class QM_MIDI_API TMidiEventItemVibrant : public TMidiEventItemLong {
 public:
     void OutData() override;
     std::string DataToStr() const override;
@@ -71,7 +73,7 @@ public:
     int FVibrant = 0;  // measure, from 0
 };
 
-class TMidiEventItemLyric : public TMidiEventItemLong {
+class QM_MIDI_API TMidiEventItemLyric : public TMidiEventItemLong {
 public:
     void OutData() override;
     std::string DataToStr() const override;
@@ -80,7 +82,7 @@ public:
     std::string FLyric;
 };
 
-class TMidiEventItemPort : public TMidiEventItemLong {
+class QM_MIDI_API TMidiEventItemPort : public TMidiEventItemLong {
 public:
     void OutData() override {}
     void DataConvert() override;
@@ -88,7 +90,7 @@ public:
     int FPort = 0;
 };
 
-class TMidiEventItemLcdStr : public TMidiEventItemLong {
+class QM_MIDI_API TMidiEventItemLcdStr : public TMidiEventItemLong {
 public:
     void OutData() override;
     void DataConvert() override;
@@ -96,7 +98,7 @@ public:
     std::string FStr;
 };
 
-class TMidiEventItemLcdDot : public TMidiEventItemLong {
+class QM_MIDI_API TMidiEventItemLcdDot : public TMidiEventItemLong {
 public:
     void OutData() override;
     void DataConvert() override;
@@ -105,17 +107,17 @@ public:
     TListIntItems FDots;
 };
 
-class TMidiEventItemGMReset : public TMidiEventItemLong {
+class QM_MIDI_API TMidiEventItemGMReset : public TMidiEventItemLong {
 public:
     void PutData() override;
 };
 
-class TMidiEventItemGSReset : public TMidiEventItemLong {
+class QM_MIDI_API TMidiEventItemGSReset : public TMidiEventItemLong {
 public:
     void PutData() override;
 };
 
-class TMidiEventItemTrackName : public TMidiEventItemLong {
+class QM_MIDI_API TMidiEventItemTrackName : public TMidiEventItemLong {
 public:
     void OutData() override {}
     std::string DataToStr() const override;
@@ -126,7 +128,7 @@ public:
     std::string FName;
 };
 
-class TMidiEventItemMarker : public TMidiEventItemLong {
+class QM_MIDI_API TMidiEventItemMarker : public TMidiEventItemLong {
 public:
     void OutData() override {}
     std::string DataToStr() const override;

@@ -1,6 +1,8 @@
 // The kind of an event of the song.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstdint>
 
 enum TMidiEventMode : uint8_t {
@@ -35,4 +37,4 @@ enum TMidiEventMode : uint8_t {
 };
 
 // The name of a mode as written in code ("emNoteOn"); used by dumps.
-const char* MidiEventModeName(TMidiEventMode Mode);
+QM_MIDI_API const char* MidiEventModeName(TMidiEventMode Mode);

@@ -2,11 +2,13 @@
 // program change, pitch bend.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstdint>
 
-#include "midi/EventItem.h"
+#include "EventItem.h"
 
-class TMidiEventItemShort : public TMidiEventItemStanderd {
+class QM_MIDI_API TMidiEventItemShort : public TMidiEventItemStanderd {
 public:
     void Assign(const TMidiEventItemStanderd& Source) override;
     // Assign from a channel message: its message, then the base fields.
@@ -32,19 +34,19 @@ public:
     uint32_t FData = 0;
 };
 
-class TMidiEventItemNoteOn : public TMidiEventItemShort {
+class QM_MIDI_API TMidiEventItemNoteOn : public TMidiEventItemShort {
 public:
     void OutData() override;
     void DataConvert() override;
 };
 
-class TMidiEventItemNoteOff : public TMidiEventItemShort {
+class QM_MIDI_API TMidiEventItemNoteOff : public TMidiEventItemShort {
 public:
     void OutData() override;
     void DataConvert() override;
 };
 
-class TMidiEventItemCtrlChange : public TMidiEventItemShort {
+class QM_MIDI_API TMidiEventItemCtrlChange : public TMidiEventItemShort {
 public:
     void PutData() override;
 
@@ -52,14 +54,14 @@ public:
     int CtrlData() const { return Tbl(2); }
 };
 
-class TMidiEventItemProgramChange : public TMidiEventItemShort {
+class QM_MIDI_API TMidiEventItemProgramChange : public TMidiEventItemShort {
 public:
     void PutData() override;
 
     int ProgramNo() const { return Tbl(1); }
 };
 
-class TMidiEventItemPitchBend : public TMidiEventItemShort {
+class QM_MIDI_API TMidiEventItemPitchBend : public TMidiEventItemShort {
 public:
     void PutData() override;
 

@@ -2,14 +2,16 @@
 // its output port and its karaoke channel.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <atomic>
 
-#include "midi/EventItem.h"
-#include "midi/EventItems.h"
+#include "EventItem.h"
+#include "EventItems.h"
 
 class TMidiEventItemTrackName;
 
-class TMidiEventItemTrack : public TMidiEventItemStanderd {
+class QM_MIDI_API TMidiEventItemTrack : public TMidiEventItemStanderd {
 public:
     TMidiEventItemTrackName* Name() const { return FName; }
     // The track's channel messages in file order. A song's tracks are listed

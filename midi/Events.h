@@ -1,10 +1,12 @@
 // Every event class of the song and the lists that hold them.
 #pragma once
 
-#include "midi/EventItem.h"
-#include "midi/EventItems.h"
-#include "midi/EventLong.h"
-#include "midi/EventMode.h"
-#include "midi/EventShort.h"
-#include "midi/EventTrack.h"
-#include "midi/WaitItems.h"
+#include "MidiExport.h"
+
+#include "EventItem.h"
+#include "EventItems.h"
+#include "EventLong.h"
+#include "EventMode.h"
+#include "EventShort.h"
+#include "EventTrack.h"
+#include "WaitItems.h"

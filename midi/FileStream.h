@@ -3,15 +3,17 @@
 // PastEnd(); they never touch memory outside the data.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "midi/BigBlocks.h"
+#include "BigBlocks.h"
 
 // A file that cannot be read as a song. The message is one line.
-class EMidiFileError : public std::runtime_error {
+class QM_MIDI_API EMidiFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -19,12 +21,12 @@ public:
 // The file itself could not be read (missing, not a regular file, over the size limit,
 // unreadable): nothing of its contents was looked at. The message names the file and the
 // cause.
-class EMidiFileAccessError : public EMidiFileError {
+class QM_MIDI_API EMidiFileAccessError : public EMidiFileError {
 public:
     using EMidiFileError::EMidiFileError;
 };
 
-class TMidiFileStream {
+class QM_MIDI_API TMidiFileStream {
 public:
     // Files larger than this are refused by default; a song is a few megabytes at most.
     static constexpr int64_t MaxFileSize = 256 * 1024 * 1024;

@@ -2,11 +2,13 @@
 // dots and wait patterns all travel in this one type.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstdint>
 #include <vector>
 
 // One value of a TListIntItems, read-only once made.
-class TListIntItem {
+class QM_MIDI_API TListIntItem {
 public:
     explicit TListIntItem(int32_t aValue = 0) : FValue(aValue) {}
     int32_t Value() const { return FValue; }
@@ -15,7 +17,7 @@ private:
     int32_t FValue;
 };
 
-class TListIntItems {
+class QM_MIDI_API TListIntItems {
 public:
     TListIntItems() = default;
     TListIntItems(const TListIntItems& Source) = default;

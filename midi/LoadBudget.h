@@ -5,17 +5,19 @@
 // load is refused with an error instead of taking the machine's memory.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstddef>
 
-#include "midi/FileStream.h"
+#include "FileStream.h"
 
 // The load would take more memory than its file's size allows.
-class EMidiLoadBudget : public EMidiFileError {
+class QM_MIDI_API EMidiLoadBudget : public EMidiFileError {
 public:
     using EMidiFileError::EMidiFileError;
 };
 
-class TMidiLoadBudget {
+class QM_MIDI_API TMidiLoadBudget {
 public:
     static constexpr size_t BytesPerFileByte = 64;
     static constexpr size_t BaseBytes = size_t{16} << 20;

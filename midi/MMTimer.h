@@ -1,6 +1,8 @@
 // A periodic millisecond timer with a busy guard, a stopwatch and lap times.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -8,17 +10,17 @@
 #include <stdexcept>
 #include <string>
 
-#include "midi/MMTimerDriver.h"
+#include "MMTimerDriver.h"
 
 class TMMTimer;
 using TMMTimerEvent = std::function<void(TMMTimer* Sender)>;
 
-class EMMTimerError : public std::runtime_error {
+class QM_MIDI_API EMMTimerError : public std::runtime_error {
 public:
     explicit EMMTimerError(const std::string& Msg) : std::runtime_error(Msg) {}
 };
 
-class TMMTimer {
+class QM_MIDI_API TMMTimer {
 public:
     // Owner is kept for symmetry with the other components and never used.
     explicit TMMTimer(void* AOwner = nullptr, TMMTimerDriver* Driver = nullptr);

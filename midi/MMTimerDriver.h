@@ -3,10 +3,12 @@
 // tests swap in TManualTimerDriver and fire the periods by hand.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstdint>
 #include <functional>
 
-class TMMTimerDriver {
+class QM_MIDI_API TMMTimerDriver {
 public:
     virtual ~TMMTimerDriver() = default;
 
@@ -28,4 +30,4 @@ public:
 };
 
 // The process-wide driver on steady_clock; lives until the program ends.
-TMMTimerDriver& SteadyTimerDriver();
+QM_MIDI_API TMMTimerDriver& SteadyTimerDriver();

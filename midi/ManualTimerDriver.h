@@ -2,13 +2,15 @@
 // step by step and gives the same result every time.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 
-#include "midi/MMTimerDriver.h"
+#include "MMTimerDriver.h"
 
-class TManualTimerDriver final : public TMMTimerDriver {
+class QM_MIDI_API TManualTimerDriver final : public TMMTimerDriver {
 public:
     uint32_t Clock() override { return FNow; }
     uint32_t StartPeriodic(uint32_t Interval, std::function<void()> Callback) override;

@@ -1,13 +1,15 @@
 // The system's MIDI output devices, as the back-ends list them.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "midi/backend/MidiOutBackend.h"
+#include "backend/MidiOutBackend.h"
 
-class TMidiDevice {
+class QM_MIDI_API TMidiDevice {
 public:
     TMidiDevice() = default;
     TMidiDevice(const TMidiDeviceCaps& Caps, std::shared_ptr<TMidiOutBackend> Backend, int BackendIndex);
@@ -42,7 +44,7 @@ private:
     int FBackendIndex = -1;
 };
 
-class TMidiDevices {
+class QM_MIDI_API TMidiDevices {
 public:
     // Lists every device of every back-end, in back-end order.
     explicit TMidiDevices(const TMidiBackendList& Backends = {});

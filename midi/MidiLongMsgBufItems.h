@@ -1,16 +1,18 @@
 // System-exclusive messages in flight: one header per message, owning its data.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-struct TMidiHdr {
+struct QM_MIDI_API TMidiHdr {
     std::unique_ptr<uint8_t[]> Data;
     uint32_t BufferLength = 0;
 };
 
-class TMidiLongMsgBufItems {
+class QM_MIDI_API TMidiLongMsgBufItems {
 public:
     ~TMidiLongMsgBufItems() { Clear(); }
     TMidiHdr* Add();

@@ -9,13 +9,15 @@
 // after it; a missing start is the song's start, a missing end its end.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <string>
 
-#include "midi/EventShort.h"
+#include "EventShort.h"
 
 class TMidiEventExclusiveItems;
 
-struct TMidiLoopMarkers {
+struct QM_MIDI_API TMidiLoopMarkers {
     // The song marks a loop; every other field is meaningful only then.
     bool Found = false;
     // Playback goes back to StartTick when it reaches EndTick; the events at
@@ -38,7 +40,7 @@ struct TMidiLoopMarkers {
 // Finds the loop marks among a song's events (in any order); LastTick is the
 // tick of the song's last event. Fills the ticks and Source, not the beat
 // positions.
-TMidiLoopMarkers FindLoopMarkers(const TMidiEventExclusiveItems& Events, int LastTick);
+QM_MIDI_API TMidiLoopMarkers FindLoopMarkers(const TMidiEventExclusiveItems& Events, int LastTick);
 // Whether an event is of a kind that marks loops (FindLoopMarkers needs only
 // these); asked of every event a song reads.
 inline bool MayMarkLoop(const TMidiEventItemStanderd& Event)

@@ -1,10 +1,12 @@
 // Loop points: at one beat position playback jumps to another.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <memory>
 #include <vector>
 
-class TMidiLoop {
+class QM_MIDI_API TMidiLoop {
 public:
     int FromIndex() const { return FFromIndex; }
     void SetFromIndex(int Value) { FFromIndex = Value; }
@@ -22,7 +24,7 @@ private:
     bool FReset = false;  // taking this loop re-arms every loop
 };
 
-class TMidiLoops {
+class QM_MIDI_API TMidiLoops {
 public:
     TMidiLoop* Add();
     void Delete(int i);

@@ -1,10 +1,12 @@
 // Metronome settings: which output and channel click, and the two clicks.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <atomic>
 #include <memory>
 
-class TMidiMetronomeSound {
+class QM_MIDI_API TMidiMetronomeSound {
 public:
     TMidiMetronomeSound() = default;
     TMidiMetronomeSound(int aKey, int aVel, int aMs) : FVel(aVel), FMs(aMs), FKey(aKey) {}
@@ -23,7 +25,7 @@ private:
     int FKey = 0;
 };
 
-class TMidiMetronome {
+class QM_MIDI_API TMidiMetronome {
 public:
     TMidiMetronome();
 

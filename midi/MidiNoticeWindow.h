@@ -3,6 +3,8 @@
 // event loop, or the player's main loop).
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -11,7 +13,7 @@
 
 constexpr uint32_t MM_MOM_DONE = 0x03C9;
 
-class TMidiNoticeWindow {
+class QM_MIDI_API TMidiNoticeWindow {
 public:
     using THandler = std::function<void(uint32_t Msg, uintptr_t WParam, uintptr_t LParam)>;
     explicit TMidiNoticeWindow(THandler Handler);

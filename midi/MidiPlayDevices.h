@@ -1,10 +1,12 @@
 // The devices a caller chose for playback; the place of an entry is its port number.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <memory>
 #include <vector>
 
-class TMidiPlayDevice {
+class QM_MIDI_API TMidiPlayDevice {
 public:
     TMidiPlayDevice(int aDeviceNo, bool aReset) : FDeviceNo(aDeviceNo), FReset(aReset) {}
     // Index into the system's output devices, or -1 for the default output.
@@ -16,7 +18,7 @@ private:
     bool FReset;
 };
 
-class TMidiPlayDevices {
+class QM_MIDI_API TMidiPlayDevices {
 public:
     TMidiPlayDevice* Add(int aDeviceNo, bool aReset);
     void Delete(int i);

@@ -11,6 +11,8 @@
 // handled on the creating thread by ProcessNotices().
 #pragma once
 
+#include "MidiExport.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -19,19 +21,19 @@
 #include <string>
 #include <vector>
 
-#include "midi/EventArena.h"
-#include "midi/FileStream.h"
-#include "midi/ListIntItems.h"
-#include "midi/LoadBudget.h"
-#include "midi/MMTimer.h"
-#include "midi/MidiDevices.h"
-#include "midi/MidiLongMsgBufItems.h"
-#include "midi/MidiLoopMarkers.h"
-#include "midi/MidiLoops.h"
-#include "midi/MidiMetronome.h"
-#include "midi/MidiNoticeWindow.h"
-#include "midi/MidiPlayDevices.h"
-#include "midi/backend/MidiOutBackend.h"
+#include "EventArena.h"
+#include "FileStream.h"
+#include "ListIntItems.h"
+#include "LoadBudget.h"
+#include "MMTimer.h"
+#include "MidiDevices.h"
+#include "MidiLongMsgBufItems.h"
+#include "MidiLoopMarkers.h"
+#include "MidiLoops.h"
+#include "MidiMetronome.h"
+#include "MidiNoticeWindow.h"
+#include "MidiPlayDevices.h"
+#include "backend/MidiOutBackend.h"
 
 class TMidiEventItems;
 class TMidiEventExclusiveItems;
@@ -59,24 +61,37 @@ using TMidiOutErrorEvent = std::function<void(TMidiPlayV* Sender, const std::str
 
 // Where a component gets its outputs and its timer from. The defaults are the
 // system's: the built-in synthesizer and the ALSA sequencer, and the steady clock.
-struct TMidiPlayVSetup {
+struct QM_MIDI_API TMidiPlayVSetup {
     TMidiBackendList Backends = DefaultMidiBackends();
     TMMTimerDriver* TimerDriver = nullptr;  // nullptr: SteadyTimerDriver()
 };
 
-class TMidiPlayV {
+// Ownership: the component owns its song, lists, devices and outputs; the
+// references and pointers its accessors return stay valid until the next load
+// (the song's lists) or the component's end. It is neither copied nor moved.
+class QM_MIDI_API TMidiPlayV {
 public:
+    // The system's outputs and the steady clock. The thread that makes the
+    // component is its owner: ProcessNotices() belongs to it.
     TMidiPlayV();
+    // The outputs and the timer of Setup (a driver given there must outlive
+    // the component).
     explicit TMidiPlayV(TMidiPlayVSetup Setup);
+    // Stops playback, turns the notes off and closes the outputs.
     virtual ~TMidiPlayV();
     TMidiPlayV(const TMidiPlayV&) = delete;
     TMidiPlayV& operator=(const TMidiPlayV&) = delete;
 
-    // ---- properties
+    // ---- properties (the caller's thread unless said otherwise)
+    // The loaded song's events in play order, beat positions included.
     TMidiEventItems& Events() { return *FEvents; }
+    // The output devices the back-ends offer, listed when the component was made.
     TMidiDevices& Devices() { return *FDevices; }
+    // The devices to play on: entry N is the song's port N. Set before Open.
     TMidiPlayDevices& PlayDevices() { return *FPlayDevices; }
+    // Ticks a quarter note, from the file's header.
     int Division() const { return FDivision; }
+    // The jumps playback takes (LoopAdd adds one).
     TMidiLoops& Loops() { return *FLoops; }
     // The loop the loaded song marks for itself (controller 111, controllers
     // 116/117, "loopStart"/"loopEnd" markers; see MidiLoopMarkers.h). To play
@@ -93,25 +108,38 @@ public:
     TMidiEventItemRhythm* Rhythm() const { return FRhythm.load(); }
     TMidiEventExclusiveItems& Tempos() { return *FTempos; }
     TMidiEventExclusiveItems& Lyrics() { return *FLyrics; }
+    // The play position: the index into Events() of the next event. Any thread.
     int PlayIndex() const { return FPlayIndex.load(); }
+    // 1 is the song's own tempo. Any thread.
     double PlaySpeed() const { return FPlaySpeed.load(); }
     // Above 0 and at most 100; anything else (0, negative, not finite) throws
     // std::invalid_argument and leaves the speed as it was.
     void SetPlaySpeed(double Value);
+    // The play position in milliseconds of the song at speed 1. Any thread.
     int PlayMs() const { return FPlayMs.load(); }
+    // Moves the play position to a time; PlaySetting then restores the state there.
     void SetPlayMs(int Value);
     int PlayDelta() const { return FPlayDelta.load(); }
+    // The song's length in milliseconds (its last event).
     int MsLast() const;
+    // The last lyric played. Any thread.
     std::string Lyric() const;
+    // The master volume: a gain on every channel's volume, 0 to 255 (127
+    // leaves the song's values as they are). Read on any thread.
     int Volume() const { return FVolume.load(); }
     void SetVolume(int Value);
+    // The master pan: below 64 pulls every channel's pan left, above 64
+    // right; 64 leaves the song's. Read on any thread.
     int Panpot() const { return FPanpot.load(); }
     void SetPanpot(int Value);
     TListIntItems* LcdDots() const { return FLcdDots.load(); }
     std::string LcdStr() const;
+    // Whether the timer is playing the song. Any thread.
     bool Playing() const { return FPlaying.load(); }
+    // The playback step's period in milliseconds (5 by default).
     int Interval() const { return FInterval.load(); }
     void SetInterval(int Value);
+    // Whether Open succeeded and Close has not been called since. Any thread.
     bool Opened() const { return FOpened.load(); }
     int FormatMode() const { return FFormatMode; }
     int TrackCnt() const { return FTrackCnt; }
@@ -137,7 +165,9 @@ public:
     // Number of system-exclusive buffers not yet returned.
     int LongMsgBufCount() const;
 
-    // ---- events (assign before playing; an empty one is skipped)
+    // ---- events (assign before playing; an empty one is skipped). They are
+    // called on the timer's thread: keep them short and hand what they report
+    // to your own thread; never wait in them for the caller's thread.
     TMidiOutVibrantEvent& OnVibrant() { return FOnVibrant; }
     TMidiOutRhythmEvent& OnRhythm() { return FOnRhythm; }
     TMidiOutTempoEvent& OnTempo() { return FOnTempo; }
@@ -150,8 +180,11 @@ public:
     // reported once, on the timer's thread. Unassigned: the message goes to stderr.
     TMidiOutErrorEvent& OnError() { return FOnError; }
 
-    // ---- devices and output
+    // ---- devices and output (the caller's thread)
+    // Opens the devices of PlayDevices(); false when one cannot be opened
+    // (those that opened stay open until Close).
     bool Open();
+    // Stops playback, turns the notes off and closes every output.
     bool Close();
     void SendControlChange(int ControlNo);
     void ClearControlChange();
@@ -165,24 +198,40 @@ public:
     // Handles the pending output-done notices; call on the creating thread.
     int ProcessNotices();
 
-    // ---- file (reader)
+    // ---- file (reader, the caller's thread)
+    // Reads a Standard MIDI File in place of the current song and sets the
+    // play position to its start. A file that cannot be read throws
+    // EMidiFileError naming the file and the reason (EMidiLoadBudget when it
+    // would take too much memory); a damaged one is read as far as it makes
+    // sense (SkippedBytes).
     // A file larger than MaxSize bytes is refused (a program may set a lower limit).
     bool LoadFromFile(const std::string& FileName, int64_t MaxSize = TMidiFileStream::MaxFileSize);
+    // Milliseconds of the song (at speed 1) at a tick, and the tick at a time.
     int TickToTime(int aTick);
     int TimeToTick(int aTime);
 
-    // ---- playback
+    // ---- playback (the caller's thread)
+    // Starts the timer from the play position; false when no timer can be had.
+    // OnStop is called (on the timer's thread) when the song ends.
     bool Play();
+    // Stops the timer and turns the sounding notes off; the play position stays.
     bool Stop();
 
-    // ---- seeking and loops
+    // ---- seeking and loops (the caller's thread, while stopped)
+    // Moves the play position to a measure and beat (both from 0).
     bool PlayVibrant(int aVibrant, int aRhythm);
+    // Brings the outputs to the song's state at the play position (programs,
+    // controllers, pitch bends, resets), replaying what lies before it;
+    // ExMode true updates only the component's model and sends nothing.
     bool PlaySetting(bool ExMode);
+    // Adds a jump: at FromVibrant:FromRhythm playback goes on from
+    // ToVibrant:ToRhythm. Taken once; with Reset, every time (for ever).
     void LoopAdd(int FromVibrant, int FromRhythm, int ToVibrant, int ToRhythm, bool Reset);
     void RefreshPosition();
     int CheckLoop(int Index);
 
-    // ---- called by the events
+    // ---- called by the events during playback (the timer's thread); a
+    // program does not call these, a derived class may override the virtual ones
     virtual void OutShortMsg(int Track, TMidiEventItemShort* Item);
     virtual void OutLongMsg(int Track, TMidiEventItemLong* Item);
     virtual void OutCtrlChange(int Track, int Status, int CtrlNo, int Value);

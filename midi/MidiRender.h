@@ -5,15 +5,17 @@
 // event sounds at its due frame (to the synthesizer's 64-frame block).
 #pragma once
 
+#include "MidiExport.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "midi/backend/FluidSynthBackend.h"
+#include "backend/FluidSynthBackend.h"
 
-struct TMidiRenderLoop {
+struct QM_MIDI_API TMidiRenderLoop {
     std::pair<int, int> From;  // measure, beat where playback jumps back
     std::pair<int, int> To;    // measure, beat it jumps to
     int Repeat = 1;            // how many times it jumps
@@ -22,7 +24,7 @@ struct TMidiRenderLoop {
     bool FromMarkers = false;
 };
 
-struct TMidiRenderOptions {
+struct QM_MIDI_API TMidiRenderOptions {
     double Speed = 1.0;
     std::optional<int> FromMs;              // start here (milliseconds of the song) ...
     std::optional<std::pair<int, int>> At;  // ... or at this measure and beat
@@ -37,7 +39,7 @@ struct TMidiRenderOptions {
 // samples, left and right interleaved. Returns false to give up (a full disk).
 using TMidiRenderSink = std::function<bool(const int16_t* LeftRight, int Frames)>;
 
-struct TMidiRenderResult {
+struct QM_MIDI_API TMidiRenderResult {
     bool Ok = false;
     std::string Error;     // why not, in one line
     int64_t Frames = 0;    // frames handed to the sink
@@ -48,5 +50,5 @@ struct TMidiRenderResult {
 // The song ends where the play clock reaches the song's last event (its end of
 // track), at the play speed, after the loop's repeats. A file that cannot be
 // read, a missing soundfont or an impossible option gives Ok false and an error.
-TMidiRenderResult MidiRenderFile(const std::string& FileName, const TMidiRenderOptions& Options,
+QM_MIDI_API TMidiRenderResult MidiRenderFile(const std::string& FileName, const TMidiRenderOptions& Options,
                                  const TMidiRenderSink& Sink);

@@ -6,6 +6,8 @@
 // a relaxed atomic.
 #pragma once
 
+#include "MidiExport.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -16,10 +18,10 @@ enum TMidiPortConfigControlMode : int { pmNormal, pmRatio, pmDirect, pmPanpod };
 
 // The effective value of a controller with song value V, gain G and Mode,
 // limited to 0..127.
-int MidiOutValue(int V, int G, TMidiPortConfigControlMode Mode);
+QM_MIDI_API int MidiOutValue(int V, int G, TMidiPortConfigControlMode Mode);
 
 // One controller of one channel.
-class TMidiPortConfigControl {
+class QM_MIDI_API TMidiPortConfigControl {
 public:
     TMidiPortConfigControl() = default;
     TMidiPortConfigControl(const TMidiPortConfigControl&) = delete;
@@ -50,7 +52,7 @@ private:
 inline constexpr int MidiChannelModeFirst = 120;
 inline constexpr int MidiResetAllControllers = 121;
 inline constexpr int MidiPitchBendCentre = 8192;
-struct TMidiControllerValue {
+struct QM_MIDI_API TMidiControllerValue {
     int CtrlNo;
     int Value;
 };
@@ -60,7 +62,7 @@ inline constexpr TMidiControllerValue MidiResetControllerValues[] = {
     {1, 0}, {11, 127}, {64, 0}, {65, 0}, {66, 0}, {67, 0}, {69, 0}, {98, 127}, {99, 127}, {100, 127}, {101, 127}};
 
 // A 14-bit value made of two 7-bit halves: Msb is bits 0..6, Lsb bits 7..13.
-class TMidiPortConfigControlData {
+class QM_MIDI_API TMidiPortConfigControlData {
 public:
     TMidiPortConfigControlData() = default;
     TMidiPortConfigControlData(const TMidiPortConfigControlData&) = delete;
@@ -79,7 +81,7 @@ private:
 };
 
 // A channel's sound: program number and bank select.
-class TMidiPortConfigTone {
+class QM_MIDI_API TMidiPortConfigTone {
 public:
     int No() const { return FNo.load(std::memory_order_relaxed); }
     void SetNo(int aNo) { FNo.store(aNo, std::memory_order_relaxed); }
@@ -97,7 +99,7 @@ private:
     TMidiPortConfigControlData FProgramBank;
 };
 
-class TMidiPortConfigChannel {
+class QM_MIDI_API TMidiPortConfigChannel {
 public:
     static constexpr int ControlCount = 256;
 
@@ -135,7 +137,7 @@ private:
 };
 
 // One output port: 16 channels.
-class TMidiPortConfig {
+class QM_MIDI_API TMidiPortConfig {
 public:
     static constexpr int ChannelCount = 16;
 
@@ -148,7 +150,7 @@ private:
 };
 
 // Owning list of port states; the index of an entry is its port number.
-class TMidiPortConfigs {
+class QM_MIDI_API TMidiPortConfigs {
 public:
     TMidiPortConfigs() = default;
     TMidiPortConfigs(const TMidiPortConfigs&) = delete;

@@ -2,16 +2,18 @@
 // message a kind and a pause after sending (resets, display messages).
 #pragma once
 
+#include "MidiExport.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "midi/EventMode.h"
-#include "midi/ListIntItems.h"
+#include "EventMode.h"
+#include "ListIntItems.h"
 
 class TMidiEventItemLong;
 
-class TMidiWaitItem {
+class QM_MIDI_API TMidiWaitItem {
 public:
     int Wait() const { return FWait; }
     void SetWait(int Value) { FWait = Value; }
@@ -24,7 +26,7 @@ public:
     TMidiEventMode FMode = emNon;
 };
 
-class TMidiWaitItems {
+class QM_MIDI_API TMidiWaitItems {
 public:
     // Appends a pattern read from pairs of hexadecimal digits. A pair that is
     // not hexadecimal ends the reading: the pattern keeps the bytes before it,

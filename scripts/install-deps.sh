@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xdotool x11-utils x11-apps imagemagick openbox
   python3 python3-pil python3-mido libsmf-dev libportsmf-dev libdrumstick-dev qtbase5-dev
   dpkg-dev file lintian desktop-file-utils appstream strace
+  abigail-tools doxygen
 )
 
 missing=()

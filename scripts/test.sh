@@ -5,7 +5,10 @@
 #   3. the timer and playback tests built with ThreadSanitizer;
 #   4. the MIDI file reader fuzzed for 60 seconds, and each of the game's readers (the script
 #      engine, the save, the settings, the item table, the pictures) for 20 seconds
-#      (clang, libFuzzer, ASan + UBSan, fixed seeds).
+#      (clang, libFuzzer, ASan + UBSan, fixed seeds);
+#   5. the MIDI library installed into a temporary prefix and its example programs
+#      built against it with CMake and with pkg-config, and run (the ABI check and
+#      the installed headers' check run with the tests of step 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -44,5 +47,8 @@ if [ -f tests/midi_fuzz/CMakeLists.txt ]; then
   step "fuzzing the game's readers, 20 s each"
   ./tests/fuzz/run.sh build-fuzz 20
 fi
+
+step "the MIDI library's examples against an installed copy"
+./tests/library/examples.sh build
 
 step "all tests passed"

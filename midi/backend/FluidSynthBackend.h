@@ -11,17 +11,19 @@
 // must not be undone by a song's volume sent before it).
 #pragma once
 
+#include "../MidiExport.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "midi/backend/MidiOutBackend.h"
+#include "MidiOutBackend.h"
 
 #ifndef QM_SOUNDFONT
 #define QM_SOUNDFONT "/usr/share/sounds/sf2/TimGM6mb.sf2"
 #endif
 
-struct TFluidSynthOptions {
+struct QM_MIDI_API TFluidSynthOptions {
     std::string SoundFont = QM_SOUNDFONT;
     bool Audio = true;  // false: no audio output; the sound is only rendered on request
     double SampleRate = 44100.0;
@@ -40,7 +42,7 @@ struct TFluidSynthOptions {
     int64_t StepSlackUs = 8000;
 };
 
-class TFluidSynthPort : public TMidiOutPort {
+class QM_MIDI_API TFluidSynthPort : public TMidiOutPort {
 public:
     // Renders Frames stereo frames, interleaved left and right, from the synth
     // (only meaningful without an audio output). Returns false on failure.
@@ -71,7 +73,7 @@ protected:
     double FSampleRate = 44100.0;
 };
 
-class TFluidSynthBackend final : public TMidiOutBackend {
+class QM_MIDI_API TFluidSynthBackend final : public TMidiOutBackend {
 public:
     explicit TFluidSynthBackend(TFluidSynthOptions Options = {});
     std::vector<TMidiDeviceCaps> Enumerate() override;

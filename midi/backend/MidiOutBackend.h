@@ -3,6 +3,8 @@
 // message before the send returns, so the caller may free them at once.
 #pragma once
 
+#include "../MidiExport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,7 +12,7 @@
 #include <vector>
 
 // What a device tells about itself; a back-end that cannot describe a field leaves 0.
-struct TMidiDeviceCaps {
+struct QM_MIDI_API TMidiDeviceCaps {
     std::string Name;  // UTF-8; the device list keeps at most 32 characters
     int MakerID = 0;
     int ProductID = 0;
@@ -30,8 +32,10 @@ inline constexpr int MidiHoldPedals[] = {64, 66, 69};
 // Kinds of device, as Technology reports them.
 enum : int { MOD_MIDIPORT = 1, MOD_SYNTH = 2, MOD_SWSYNTH = 7 };
 
-// One opened output. The send operations are safe to call from several threads.
-class TMidiOutPort {
+// One opened output. The component calls it from its timer's thread and
+// from the caller's: the send operations must be safe to call from several
+// threads at once.
+class QM_MIDI_API TMidiOutPort {
 public:
     virtual ~TMidiOutPort() = default;
     // A channel message packed in one word: status in bits 0-7, data 1 in 8-15, data 2 in 16-23.
@@ -52,7 +56,11 @@ public:
     virtual void LongMsgAt(const uint8_t* Data, size_t Len, int64_t /*DueUs*/) { LongMsg(Data, Len); }
 };
 
-class TMidiOutBackend {
+// A source of output devices; write one to send the component's messages
+// anywhere. The component shares it (TMidiBackendList holds shared pointers)
+// and calls Enumerate when it is made and Open from Open, both on the
+// caller's thread; it owns the ports it opened and destroys them on Close.
+class QM_MIDI_API TMidiOutBackend {
 public:
     virtual ~TMidiOutBackend() = default;
     // The devices this back-end offers now, in its own order.
@@ -64,4 +72,4 @@ public:
 using TMidiBackendList = std::vector<std::shared_ptr<TMidiOutBackend>>;
 
 // The system's back-ends: the built-in synthesizer first, then the ALSA sequencer.
-TMidiBackendList DefaultMidiBackends();
+QM_MIDI_API TMidiBackendList DefaultMidiBackends();

@@ -2,6 +2,8 @@
 // clock time and the device, so that tests can see what was sent and when.
 #pragma once
 
+#include "../MidiExport.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "midi/backend/MidiOutBackend.h"
+#include "MidiOutBackend.h"
 
-struct TMidiRecord {
+struct QM_MIDI_API TMidiRecord {
     enum TKind { rkShort, rkLong, rkReset };
     TKind Kind = rkShort;
     uint32_t Time = 0;  // the clock when the message was handed over
@@ -26,7 +28,7 @@ struct TMidiRecord {
     int Data2() const { return static_cast<int>((Msg >> 16) & 0xFF); }
 };
 
-class TMidiRecordBackend final : public TMidiOutBackend {
+class QM_MIDI_API TMidiRecordBackend final : public TMidiOutBackend {
 public:
     // DeviceCount devices named "Recorder 0", "Recorder 1", ...; Clock stamps the messages.
     explicit TMidiRecordBackend(int DeviceCount = 1, std::function<uint32_t()> Clock = {});

@@ -3,13 +3,15 @@
 // that sends to several ports still reaches the one synthesizer whole.
 #pragma once
 
+#include "../MidiExport.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "midi/backend/MidiOutBackend.h"
+#include "MidiOutBackend.h"
 
-class TSharedPortBackend final : public TMidiOutBackend {
+class QM_MIDI_API TSharedPortBackend final : public TMidiOutBackend {
 public:
     // Port must outlive every port opened here.
     TSharedPortBackend(TMidiOutPort& Port, TMidiDeviceCaps Caps) : FPort(Port), FCaps(std::move(Caps)) {}

@@ -1,0 +1,4 @@
+// The library's version at run time.
+#include "MidiVersion.h"
+
+const char* QmMidiVersion() { return QM_MIDI_VERSION_STRING; }
