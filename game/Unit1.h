@@ -63,7 +63,6 @@ public:
 
     // ---- game state (declaration order of the original window class) ----
 private:
-    std::unique_ptr<TMidiPlayV> FMidi;
     int BgmOn = 0;
 
 public:
@@ -108,7 +107,8 @@ public:
     std::array<int, 51> flag{};
     std::array<int, 51> item{};
 
-    TMidiPlayV* midi() const { return FMidi.get(); }
+    // The music's sequencer (MediaPlayer1's, the one that plays); nullptr before the first tune.
+    TMidiPlayV* midi() const;
     int bgmOn() const { return BgmOn; }
 
     // ---- game/form: entry, state, pictures ----

@@ -227,6 +227,13 @@ public:
     // Adds a jump: at FromVibrant:FromRhythm playback goes on from
     // ToVibrant:ToRhythm. Taken once; with Reset, every time (for ever).
     void LoopAdd(int FromVibrant, int FromRhythm, int ToVibrant, int ToRhythm, bool Reset);
+    // A loop by ticks, exact to the tick: when playback reaches the first event
+    // at or after FromTick (the events of FromTick belong to the next time
+    // round) it goes on at the first event at or after ToTick, with the time
+    // past FromTick carried. Taken once, or as often as the returned loop's
+    // SetRepeat says; Reset: for ever (see LoopAdd). A loop may end at the
+    // song's very end. Call while stopped, after loading.
+    TMidiLoop* LoopAddTicks(int FromTick, int ToTick, bool Reset);
     void RefreshPosition();
     int CheckLoop(int Index);
 
@@ -294,6 +301,9 @@ private:
     int FirstIndexAtTick(int Index);
     int VibrantIndex(int aVibrant, int aRhythm);
     void ResetLoops();
+    // An armed loop jumps from Index next: the song's last event is then a
+    // place to pass, not its end.
+    bool LoopPendingAt(int Index) const;
     void SendConfigDiff(TMidiPortConfigs& Old, TMidiPortConfigs& New);
     // Replays events First..Until-1 into the controller model (ExMode) or to
     // the outputs as well, and brings the outputs to the song's state there.
@@ -301,6 +311,8 @@ private:
     void SendResetAllControllers(int Track, int Status);
 
     // output helpers
+    // Silences and closes the outputs FOutMidiPorts names (the handles stay listed).
+    void CloseOutputs();
     void WndProc(uint32_t Msg, uintptr_t WParam, uintptr_t LParam);
     void SendToHandle(int32_t Handle, uint32_t Msg);
     void EndOfPlay();

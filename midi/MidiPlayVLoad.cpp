@@ -146,12 +146,16 @@ void TMidiPlayV::ReadHeader(TMidiFileStream& stm)
 {
     if (stm.GetStr(4) != "MThd")
         throw EMidiFileError("not a Standard MIDI File (it does not begin with \"MThd\")");
-    stm.GetInt(4);  // header length: the tracks follow the next six bytes
+    // The header's length: six bytes known to us; a longer header (a later
+    // version of the format may add fields) is skipped to its end.
+    const int64_t length = static_cast<uint32_t>(stm.GetInt(4));
     const int format = stm.GetInt(2);
     const int trackCnt = stm.GetInt(2);
     const int division = stm.GetInt(2);
-    if (stm.PastEnd())
+    if (stm.PastEnd() || (length > 6 && static_cast<uint64_t>(length - 6) > stm.Size() - stm.Position()))
         throw EMidiFileError("the file ends inside its header");
+    if (length > 6)
+        stm.Skip(length - 6);
     if (division == 0)
         throw EMidiFileError("the division (ticks per quarter note) is 0");
     if (division & 0x8000)

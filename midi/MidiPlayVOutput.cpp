@@ -2,6 +2,7 @@
 // messages, releasing their buffers, and the master controls.
 #include <algorithm>
 #include <new>
+#include <exception>
 
 #include "midi/EventItems.h"
 #include "midi/EventLong.h"
@@ -12,10 +13,37 @@
 
 bool TMidiPlayV::OnTimerThread() const { return FTimer && FTimer->InOnTimer(); }
 
+void TMidiPlayV::CloseOutputs() {
+    std::vector<std::unique_ptr<TMidiOutPort>> closing;
+    {
+        std::unique_lock<std::mutex> step(FStepLock, std::defer_lock);
+        if (!OnTimerThread()) step.lock();
+        std::lock_guard<std::mutex> g(FOutputsLock);
+        for (int i = 0; i < FOutMidiPorts->Count(); ++i) {
+            const int32_t h = (*FOutMidiPorts)[i];
+            auto it = std::find_if(FOutputs.begin(), FOutputs.end(), [h](const auto& e) { return e.first == h; });
+            if (it == FOutputs.end()) continue;
+            closing.push_back(std::move(it->second));
+            FOutputs.erase(it);
+        }
+    }
+    // Silenced and closed outside the locks; a port that fails to silence still closes.
+    for (auto& port : closing) {
+        try {
+            port->Reset();
+        } catch (...) {
+        }
+    }
+    closing.clear();
+}
+
 bool TMidiPlayV::Open() {
     try {
-        // The devices open first; the list of handles that a playing step
-        // reads is then replaced while no step runs.
+        // The outputs an earlier Open left open are silenced and closed first:
+        // forgotten, they would keep sounding out of reach of Stop and AllNotesOff.
+        CloseOutputs();
+        // The devices open; the list of handles that a playing step reads is
+        // then replaced while no step runs.
         TListIntItems opened;
         bool result = true;
         for (int i = 0; i < FPlayDevices->Count(); ++i) {
@@ -39,7 +67,7 @@ bool TMidiPlayV::Open() {
         {
             std::unique_lock<std::mutex> step(FStepLock, std::defer_lock);
             if (!OnTimerThread()) step.lock();
-            FOutMidiPorts->Assign(opened);  // earlier handles are forgotten, not closed
+            FOutMidiPorts->Assign(opened);
         }
         FOpened = true;
         return result;
@@ -53,20 +81,19 @@ bool TMidiPlayV::Close() {
     if (!OnTimerThread()) lk.lock();
     FTimer->SetEnabled(false);
     EndClick();
-    ResetOutputs();
-    std::vector<std::unique_ptr<TMidiOutPort>> closing;
-    {
-        std::lock_guard<std::mutex> g(FOutputsLock);
-        for (int i = 0; i < FOutMidiPorts->Count(); ++i) {
-            const int32_t h = (*FOutMidiPorts)[i];
-            auto it = std::find_if(FOutputs.begin(), FOutputs.end(), [h](const auto& e) { return e.first == h; });
-            if (it == FOutputs.end()) continue;
-            closing.push_back(std::move(it->second));
-            FOutputs.erase(it);
+    CloseOutputs();  // reset, then closed
+    FOpened = false;
+    // A play cut short by closing its outputs has ended: Playing turns False
+    // and OnStop fires, once, as at the song's end.
+    if (FPlaying.exchange(false)) {
+        try {
+            DoStop();
+        } catch (const std::exception& ex) {
+            ReportError(ex.what());
+        } catch (...) {
+            ReportError("unknown error");
         }
     }
-    closing.clear();  // the ports close outside the lock
-    FOpened = false;
     return true;
 }
 

@@ -64,7 +64,7 @@ bool TMidiPlayV::IsEnd(int Index) {
     const int n = FEvents->Count();
     if (Index < 0 || Index >= n) return true;
     if (FKaraokeMode && (*FEvents)[Index]->Ms() > MsLast()) return true;
-    return Index >= n - 1;
+    return Index >= n - 1 && !LoopPendingAt(Index);
 }
 
 void TMidiPlayV::EndOfPlay() {

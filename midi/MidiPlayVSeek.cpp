@@ -104,7 +104,15 @@ bool TMidiPlayV::PlaySetting(bool ExMode) {
     int first = FPlayIndexOld.load();
     if (until < first) first = 0;
 
+    // The replay walks the clock through the skipped stretch; playing on starts
+    // at the position asked for, so the event standing on it sounds at once and
+    // nothing after the last replayed event is heard late.
+    const int targetMs = FPlayMs.load();
+    const int targetDelta = FPlayDelta.load();
     ReplayAndChase(first, until, ExMode);
+    FPlayMs = targetMs;
+    FPlayDelta = targetDelta;
+    FPlayMsCarry = 0.0;
     RefreshPosition();
     return true;
 }
@@ -119,18 +127,40 @@ void TMidiPlayV::LoopAdd(int FromVibrant, int FromRhythm, int ToVibrant, int ToR
     loop->SetEnabled(true);
 }
 
+TMidiLoop* TMidiPlayV::LoopAddTicks(int FromTick, int ToTick, bool Reset) {
+    TMidiLoop* loop = FLoops->Add();
+    loop->SetFromIndex(TickIndex(FromTick));
+    loop->SetToIndex(TickIndex(ToTick));
+    loop->SetReset(Reset);
+    loop->SetEnabled(true);
+    return loop;
+}
+
+bool TMidiPlayV::LoopPendingAt(int Index) const {
+    const int li = FLoopIndex.load();
+    if (li >= FLoops->Count()) return false;
+    const TMidiLoop* loop = (*FLoops)[li];
+    return loop->Enabled() && loop->FromIndex() == Index && loop->ToIndex() >= 0;
+}
+
 int TMidiPlayV::CheckLoop(int Index) {
     const int li = FLoopIndex.load();
     if (li >= FLoops->Count()) return -1;
     TMidiLoop* loop = (*FLoops)[li];
     if (Index != loop->FromIndex() || !loop->Enabled()) return -1;
-    loop->SetEnabled(false);
-    FLoopIndex = li + 1;
-    if (loop->Reset()) ResetLoops();
+    loop->SetTaken(loop->Taken() + 1);
+    if (loop->Taken() >= loop->Repeat()) {
+        loop->SetEnabled(false);
+        FLoopIndex = li + 1;
+        if (loop->Reset()) ResetLoops();
+    }
     return loop->ToIndex();
 }
 
 void TMidiPlayV::ResetLoops() {
-    for (int i = 0; i < FLoops->Count(); ++i) (*FLoops)[i]->SetEnabled(true);
+    for (int i = 0; i < FLoops->Count(); ++i) {
+        (*FLoops)[i]->SetEnabled(true);
+        (*FLoops)[i]->SetTaken(0);
+    }
     FLoopIndex = 0;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "midi/EventItems.h"
+#include "midi/EventLong.h"
 #include "midi/EventTrack.h"
 #include "midi/ManualTimerDriver.h"
 #include "midi/MidiPlayV.h"
@@ -57,6 +59,35 @@ TMidiRenderResult Failed(std::string Why) {
 
 }  // namespace
 
+bool MidiSeekTo(TMidiPlayV& Midi, std::optional<int> FromMs, std::optional<std::pair<int, int>> At,
+                std::string& Error) {
+    if (FromMs) {
+        if (*FromMs > Midi.MsLast()) {
+            Error = "--from " + std::to_string(*FromMs) + " ms is past the song's end (" +
+                    std::to_string(Midi.MsLast()) + " ms)";
+            return false;
+        }
+        Midi.SetPlayMs(*FromMs);
+        return true;
+    }
+    if (!At) return true;
+    // Inside the song when the beat grid holds the position or a later one.
+    bool inside = false;
+    for (const TMidiEventItemStanderd* e : Midi.Vibrants()) {
+        const auto* v = static_cast<const TMidiEventItemVibrant*>(e);
+        if (std::make_pair(v->Vibrant(), v->Rhythm()) >= *At) {
+            inside = true;
+            break;
+        }
+    }
+    if (!inside) {
+        Error = "--at " + std::to_string(At->first) + ":" + std::to_string(At->second) + " is past the song's end";
+        return false;
+    }
+    Midi.PlayVibrant(At->first, At->second);
+    return true;
+}
+
 TMidiRenderResult MidiRenderFile(const std::string& FileName, const TMidiRenderOptions& Options,
                                  const TMidiRenderSink& Sink) {
     if (!(Options.Speed > 0) || !std::isfinite(Options.Speed)) return Failed("the speed must be a number above 0");
@@ -85,32 +116,30 @@ TMidiRenderResult MidiRenderFile(const std::string& FileName, const TMidiRenderO
         midi.Open();
         midi.SetPlaySpeed(Options.Speed);
         midi.SetInterval(Options.Interval);
-        std::optional<TMidiRenderLoop> loop = Options.Loop;
-        if (loop && loop->FromMarkers) {
+        // One loop with a count: a huge repeat costs nothing to set up.
+        TMidiLoop* loop = nullptr;
+        if (Options.Loop && Options.Loop->FromMarkers) {
             const TMidiLoopMarkers& m = midi.LoopMarkers();
             if (m.Found) {
-                loop->From = {m.EndVibrant, m.EndRhythm};
-                loop->To = {m.StartVibrant, m.StartRhythm};
-            } else {
-                loop.reset();
+                loop = midi.LoopAddTicks(m.EndTick, m.StartTick, false);
+                loopPlayed = "tick " + std::to_string(m.EndTick) + "-" + std::to_string(m.StartTick);
             }
-        }
-        if (loop) {
-            const auto& l = *loop;
-            for (int i = 0; i < l.Repeat; ++i) midi.LoopAdd(l.From.first, l.From.second, l.To.first, l.To.second, false);
+        } else if (Options.Loop) {
+            const auto& l = *Options.Loop;
+            midi.LoopAdd(l.From.first, l.From.second, l.To.first, l.To.second, false);
+            loop = midi.Loops()[midi.Loops().Count() - 1];
             loopPlayed = std::to_string(l.From.first) + ":" + std::to_string(l.From.second) + "-" +
                          std::to_string(l.To.first) + ":" + std::to_string(l.To.second);
         }
-        if (Options.FromMs || Options.At) {
-            if (Options.FromMs)
-                midi.SetPlayMs(*Options.FromMs);
-            else
-                midi.PlayVibrant(Options.At->first, Options.At->second);
-            midi.PlaySetting(false);  // sounds, controllers and resets in force there
-        }
+        if (loop) loop->SetRepeat(Options.Loop->Repeat);
+        std::string seekError;
+        if (!MidiSeekTo(midi, Options.FromMs, Options.At, seekError)) return Failed(seekError);
+        if (Options.FromMs || Options.At) midi.PlaySetting(false);  // sounds, controllers and resets in force there
         // A crafted file can ask for days of silence: refuse before rendering it.
-        const double loops = loopPlayed.empty() ? 0 : Options.Loop->Repeat;
-        const double songMs = std::max(0, midi.MsLast() - midi.PlayMs()) + loops * midi.MsLast();
+        double loopMs = 0;
+        if (loop && loop->FromIndex() >= 0 && loop->ToIndex() >= 0)
+            loopMs = std::max(0, midi.Events()[loop->FromIndex()]->Ms() - midi.Events()[loop->ToIndex()]->Ms());
+        const double songMs = std::max(0, midi.MsLast() - midi.PlayMs()) + static_cast<double>(loop ? loop->Repeat() : 0) * loopMs;
         if (songMs / midi.PlaySpeed() > Options.MaxSeconds * 1000.0)
             return Failed("the rendering would be longer than " + std::to_string(Options.MaxSeconds) + " s");
         if (!midi.Play()) return Failed("playback did not start");

@@ -47,6 +47,14 @@ struct QM_MIDI_API TMidiRenderResult {
     std::string Loop;      // the loop played, "4:0-2:0", or empty for none
 };
 
+class TMidiPlayV;
+
+// Moves a loaded song's position to FromMs (milliseconds) or, without it, to
+// the measure and beat At (from 0). A position past the song's end is refused:
+// false, Error says why, and the position is left as it was.
+bool MidiSeekTo(TMidiPlayV& Midi, std::optional<int> FromMs, std::optional<std::pair<int, int>> At,
+                std::string& Error);
+
 // The song ends where the play clock reaches the song's last event (its end of
 // track), at the play speed, after the loop's repeats. A file that cannot be
 // read, a missing soundfont or an impossible option gives Ok false and an error.

@@ -143,6 +143,7 @@ void MediaPlayer::close() {
     m.loop = {};
 }
 
+TMidiPlayV* MediaPlayer::sequencer() const { return impl_->seq.get(); }
 bool MediaPlayer::isOpen() const { return impl_->open; }
 bool MediaPlayer::isPlaying() const { return impl_->playing; }
 double MediaPlayer::lengthMs() const { return impl_->open ? impl_->seq->MsLast() : 0; }

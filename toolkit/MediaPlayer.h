@@ -6,6 +6,8 @@
 #include "fileio/Limits.h"
 #include "toolkit/Control.h"
 
+class TMidiPlayV;
+
 namespace tk {
 
 // Plays a Standard MIDI File in the background through the project's sequencer on the
@@ -51,6 +53,10 @@ public:
     // The music's level, 0 to 100 % (100 at start); kept across tunes.
     void setVolumePercent(int percent);
     int volumePercent() const { return volume_; }
+
+    // The sequencer that plays the tunes (made with the first open(); nullptr before).
+    // Its master controls (SetVolume ...) act on the music; play through this player.
+    TMidiPlayV* sequencer() const;
 
     bool notify = false;
     // Raised on the UI thread when a play request has ended: the tune reached its end

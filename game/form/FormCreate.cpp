@@ -1,9 +1,6 @@
 // Start-up and the end of the game.
-#include <exception>
-
 #include "game/Unit1.h"
 #include "game/menu/SaveFile.h"
-#include "midi/MidiPlayV.h"
 #include "toolkit/Application.h"
 
 void TForm1::FormCreate() {
@@ -13,13 +10,6 @@ void TForm1::FormCreate() {
     balloon_time = 0;
     for (int k = 1; k <= 4; ++k) labelNamed("act_caption" + std::to_string(k)).setCaption(u"");
     menumode = false;
-    // Lists the outputs only; nothing is opened, so no sound device is needed. The game
-    // does not play through it, so a component that cannot be made does not stop the game.
-    try {
-        FMidi = std::make_unique<TMidiPlayV>();
-    } catch (const std::exception& e) {
-        tk::Application::instance().showError(e.what());
-    }
     loadsettings();
     if (qm::savefile::exists())
         showtitle();

@@ -42,9 +42,11 @@ void TForm1::MediaPlayer1Notify(tk::MediaPlayer& /*Sender*/) {
     }
 }
 
-// One step of a volume fade of the sequencer component. Nothing starts a fade.
+TMidiPlayV* TForm1::midi() const { return MediaPlayer1 ? MediaPlayer1->sequencer() : nullptr; }
+
+// One step of a volume fade of the music's sequencer. Nothing starts a fade.
 void TForm1::MiditimerTimer(tk::Timer& /*Sender*/) {
-    TMidiPlayV* m = FMidi.get();
+    TMidiPlayV* m = midi();
     if (m == nullptr) return;
     if (midifade == 1 && m->Volume() < 127)
         m->SetVolume(m->Volume() + 1);

@@ -1,136 +1,172 @@
 #include "midi/backend/AlsaSeqBackend.h"
 
-#include <alsa/asoundlib.h>
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
-#include <cstdarg>
-#include <cstdlib>
-#include <vector>
+#include "midi/MMTimerDriver.h"
+#include "midi/backend/AlsaSeqCalls.h"
+
+// One sequencer client for the back-end and every port it opens. The seam's
+// calls are made under Lock; the client opens with the first need of it.
+struct TAlsaSeqBackend::TClient {
+    std::mutex Lock;
+    std::shared_ptr<TAlsaSeqCalls> Calls;
+    std::function<int64_t()> ClockUs;
+    std::function<std::shared_ptr<TAlsaSeqCalls>()> Make;  // when Calls is made on first need
+    bool Tried = false;
+    bool Opened = false;
+    int64_t OriginUs = 0;  // the clock's reading when the queue's clock was 0
+
+    // With Lock held.
+    bool Ready() {
+        if (Tried) return Opened;
+        Tried = true;
+        if (!Calls && Make) Calls = Make();
+        if (!Calls) return false;
+        OriginUs = ClockUs();
+        Opened = Calls->Open("Quillmarsh") == 0;
+        if (Opened) OriginUs = ClockUs() - Calls->QueueUs();
+        return Opened;
+    }
+};
 
 namespace {
 
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-void SilenceAlsaLog() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!std::getenv("QM_MIDI_DEBUG")) snd_lib_error_set_handler(QuietAlsa);
-    });
-}
-
 class TAlsaPort final : public TMidiOutPort {
 public:
-    TAlsaPort(snd_seq_t* Seq, int Port, snd_midi_event_t* Parser) : FSeq(Seq), FPort(Port), FParser(Parser) {}
+    TAlsaPort(std::shared_ptr<TAlsaSeqBackend::TClient> Client, int Port, std::string Name)
+        : FClient(std::move(Client)), FPort(Port), FName(std::move(Name)) {}
     ~TAlsaPort() override {
-        snd_midi_event_free(FParser);
-        snd_seq_close(FSeq);  // also removes our port and its connection
+        std::lock_guard<std::mutex> g(FClient->Lock);
+        FClient->Calls->DeletePort(FPort);  // also removes its connection
     }
 
-    void ShortMsg(uint32_t Msg) override {
-        const uint8_t status = Msg & 0xFF;
-        if (status < 0x80) return;
-        uint8_t bytes[3] = {status, static_cast<uint8_t>((Msg >> 8) & 0x7F), static_cast<uint8_t>((Msg >> 16) & 0x7F)};
-        const int hi = status >> 4;
-        const long n = (hi == 0xC || hi == 0xD) ? 2 : (status >= 0xF0 ? 1 : 3);
-        std::lock_guard<std::mutex> g(FLock);
-        snd_seq_event_t ev;
-        snd_seq_ev_clear(&ev);
-        snd_midi_event_reset_encode(FParser);
-        if (snd_midi_event_encode(FParser, bytes, n, &ev) <= 0 || ev.type == SND_SEQ_EVENT_NONE) return;
-        Output(ev);
-    }
+    void ShortMsg(uint32_t Msg) override { SendShort(Msg, -1); }
+    void ShortMsgAt(uint32_t Msg, int64_t DueUs) override { SendShort(Msg, DueUs); }
+    void LongMsg(const uint8_t* Data, size_t Len) override { SendLong(Data, Len, -1); }
+    void LongMsgAt(const uint8_t* Data, size_t Len, int64_t DueUs) override { SendLong(Data, Len, DueUs); }
 
-    void LongMsg(const uint8_t* Data, size_t Len) override {
-        if (Len == 0) return;
-        std::vector<uint8_t> copy(Data, Data + Len);
-        std::lock_guard<std::mutex> g(FLock);
-        snd_seq_event_t ev;
-        snd_seq_ev_clear(&ev);
-        snd_seq_ev_set_sysex(&ev, copy.size(), copy.data());
-        Output(ev);
-    }
-
+    // What waits on the queue is dropped; then the pedals go up and the notes off, at once.
     void Reset() override {
-        for (uint32_t ch = 0; ch < 16; ++ch) {
-            for (int pedal : MidiHoldPedals) ShortMsg(0xB0 | ch | (static_cast<uint32_t>(pedal) << 8));
-            ShortMsg(0xB0 | ch | (123u << 8));  // all notes off
+        int failed = 0;
+        {
+            std::lock_guard<std::mutex> g(FClient->Lock);
+            failed = FClient->Calls->DropQueued(FPort);
+            for (uint8_t ch = 0; ch < 16; ++ch) {
+                for (int pedal : MidiHoldPedals) {
+                    const uint8_t off[3] = {static_cast<uint8_t>(0xB0 | ch), static_cast<uint8_t>(pedal), 0};
+                    const int err = FClient->Calls->Send(FPort, off, 3, -1);
+                    if (err < 0) failed = err;
+                }
+                const uint8_t notesOff[3] = {static_cast<uint8_t>(0xB0 | ch), 123, 0};
+                const int err = FClient->Calls->Send(FPort, notesOff, 3, -1);
+                if (err < 0) failed = err;
+            }
         }
+        Check(failed, "resetting");
     }
 
 private:
-    void Output(snd_seq_event_t& ev) {
-        snd_seq_ev_set_source(&ev, FPort);
-        snd_seq_ev_set_subs(&ev);
-        snd_seq_ev_set_direct(&ev);
-        snd_seq_event_output_direct(FSeq, &ev);  // errors of the send are ignored
+    void SendShort(uint32_t Msg, int64_t DueUs) {
+        const uint8_t status = Msg & 0xFF;
+        if (status < 0x80) return;
+        const uint8_t bytes[3] = {status, static_cast<uint8_t>((Msg >> 8) & 0x7F),
+                                  static_cast<uint8_t>((Msg >> 16) & 0x7F)};
+        const int hi = status >> 4;
+        const size_t n = (hi == 0xC || hi == 0xD) ? 2 : (status >= 0xF0 ? 1 : 3);
+        Send(bytes, n, DueUs);
     }
 
-    std::mutex FLock;
-    snd_seq_t* FSeq;
+    void SendLong(const uint8_t* Data, size_t Len, int64_t DueUs) {
+        if (Len == 0) return;
+        Send(Data, Len, DueUs);
+    }
+
+    void Send(const uint8_t* Bytes, size_t Len, int64_t DueUs) {
+        int err;
+        {
+            std::lock_guard<std::mutex> g(FClient->Lock);
+            // On the queue's clock, a fixed lead after the time it fell due; a
+            // time already passed is delivered at once by the queue.
+            const int64_t at = DueUs < 0 ? -1 : std::max<int64_t>(0, DueUs - FClient->OriginUs + TAlsaSeqBackend::AheadUs);
+            err = FClient->Calls->Send(FPort, Bytes, Len, at);
+        }
+        Check(err, "sending");
+    }
+
+    // A failure is reported once for a run of the same failure.
+    void Check(int Err, const char* Doing) {
+        if (Err >= 0) {
+            FLastError = 0;
+            return;
+        }
+        if (Err == FLastError) return;
+        FLastError = Err;
+        std::string text;
+        {
+            std::lock_guard<std::mutex> g(FClient->Lock);
+            text = FClient->Calls->ErrorText(Err);
+        }
+        throw std::runtime_error("ALSA sequencer: " + std::string(Doing) + " to " + FName + " failed: " + text);
+    }
+
+    std::shared_ptr<TAlsaSeqBackend::TClient> FClient;
     int FPort;
-    snd_midi_event_t* FParser;
+    std::string FName;
+    int FLastError = 0;  // written by the sending threads one at a time (the component's output lock)
 };
 
 }  // namespace
 
+TAlsaSeqBackend::TAlsaSeqBackend() : FClient(std::make_shared<TClient>()) {
+    FClient->Make = [] { return std::shared_ptr<TAlsaSeqCalls>(MakeKernelAlsaSeqCalls()); };
+    FClient->ClockUs = [] { return SteadyTimerDriver().ClockUs(); };
+}
+
+TAlsaSeqBackend::TAlsaSeqBackend(std::shared_ptr<TAlsaSeqCalls> Calls, std::function<int64_t()> ClockUs)
+    : FClient(std::make_shared<TClient>()) {
+    FClient->Calls = std::move(Calls);
+    FClient->ClockUs = std::move(ClockUs);
+}
+
+TAlsaSeqBackend::~TAlsaSeqBackend() = default;
+
 std::vector<TMidiDeviceCaps> TAlsaSeqBackend::Enumerate() {
-    SilenceAlsaLog();
     std::vector<TMidiDeviceCaps> out;
     std::vector<TAddr> addrs;
-    snd_seq_t* seq = nullptr;
-    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, 0) < 0) {
-        std::lock_guard<std::mutex> g(FLock);
-        FAddrs.clear();
-        return out;
-    }
-    const int self = snd_seq_client_id(seq);
-    snd_seq_client_info_t* cinfo;
-    snd_seq_port_info_t* pinfo;
-    snd_seq_client_info_alloca(&cinfo);
-    snd_seq_port_info_alloca(&pinfo);
-    snd_seq_client_info_set_client(cinfo, -1);
-    while (snd_seq_query_next_client(seq, cinfo) >= 0) {
-        const int client = snd_seq_client_info_get_client(cinfo);
-        if (client == self || client == SND_SEQ_CLIENT_SYSTEM) continue;
-        snd_seq_port_info_set_client(pinfo, client);
-        snd_seq_port_info_set_port(pinfo, -1);
-        while (snd_seq_query_next_port(seq, pinfo) >= 0) {
-            const unsigned caps = snd_seq_port_info_get_capability(pinfo);
-            const unsigned want = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
-            if ((caps & want) != want || (caps & SND_SEQ_PORT_CAP_NO_EXPORT)) continue;
-            TMidiDeviceCaps c;
-            c.Name = snd_seq_port_info_get_name(pinfo);  // the device list cuts it
-            const unsigned type = snd_seq_port_info_get_type(pinfo);
-            c.Technology = (type & (SND_SEQ_PORT_TYPE_SYNTH | SND_SEQ_PORT_TYPE_SOFTWARE)) ? MOD_SYNTH : MOD_MIDIPORT;
-            c.Voices = snd_seq_port_info_get_synth_voices(pinfo);
-            c.Notes = c.Voices;
-            c.ChannelMask = 0xFFFF;
-            out.push_back(c);
-            addrs.push_back(TAddr{client, snd_seq_port_info_get_port(pinfo)});
+    {
+        std::lock_guard<std::mutex> g(FClient->Lock);
+        if (FClient->Ready()) {
+            for (const auto& d : FClient->Calls->Destinations()) {
+                TMidiDeviceCaps c;
+                c.Name = d.Name;  // the device list cuts it
+                c.Technology = d.Synth ? MOD_SYNTH : MOD_MIDIPORT;
+                c.Voices = d.Voices;
+                c.Notes = d.Voices;
+                c.ChannelMask = 0xFFFF;
+                out.push_back(c);
+                addrs.push_back(TAddr{d.Client, d.Port, d.Name});
+            }
         }
     }
-    snd_seq_close(seq);
     std::lock_guard<std::mutex> g(FLock);
     FAddrs = addrs;
     return out;
 }
 
 std::unique_ptr<TMidiOutPort> TAlsaSeqBackend::Open(int Index) {
-    SilenceAlsaLog();
     TAddr dest;
     {
         std::lock_guard<std::mutex> g(FLock);
         if (Index < 0 || Index >= static_cast<int>(FAddrs.size())) return nullptr;
         dest = FAddrs[Index];
     }
-    snd_seq_t* seq = nullptr;
-    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, 0) < 0) return nullptr;
-    snd_seq_set_client_name(seq, "Quillmarsh");
-    const int port = snd_seq_create_simple_port(seq, "Quillmarsh out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                                SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-    snd_midi_event_t* parser = nullptr;
-    if (port < 0 || snd_seq_connect_to(seq, port, dest.Client, dest.Port) < 0 || snd_midi_event_new(256, &parser) < 0) {
-        snd_seq_close(seq);
-        return nullptr;
-    }
-    return std::make_unique<TAlsaPort>(seq, port, parser);
+    std::lock_guard<std::mutex> g(FClient->Lock);
+    if (!FClient->Ready()) return nullptr;
+    const int port = FClient->Calls->CreatePort("Quillmarsh out", dest.Client, dest.Port);
+    if (port < 0) return nullptr;
+    return std::make_unique<TAlsaPort>(FClient, port,
+                                       dest.Name + " (" + std::to_string(dest.Client) + ":" + std::to_string(dest.Port) + ")");
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "midi/MidiPlayV.h"
 #include "tests/game/MenuFixture.h"
 
 namespace qmtest {
@@ -122,6 +123,27 @@ TEST_F(Music, FadeCommandsLeaveTheLevelAlone) {
     EXPECT_EQ(f.midifade, 0);
     EXPECT_FALSE(f.Miditimer->enabled());
     EXPECT_EQ(f.bgmOn(), 1);
+}
+
+// The window has one sequencer, the one that plays the music: a fade steps its volume.
+TEST_F(Music, AFadeActsOnTheSequencerThatPlaysTheMusic) {
+    writeRaw("files/midi01.mid", shortTune());
+    TForm1& f = startWithScript({"midi01鳴る"});
+    ASSERT_NE(f.midi(), nullptr);
+    EXPECT_EQ(f.midi(), f.MediaPlayer1->sequencer());
+    EXPECT_TRUE(f.midi()->Playing());
+    const int before = f.midi()->Volume();
+    f.midifade = 2;  // out
+    f.Miditimer->setEnabled(true);
+    app().advanceMs(800);  // ten steps of 80 ms
+    app().pump();
+    EXPECT_EQ(f.midi()->Volume(), before - 10);
+    f.midifade = 1;  // in
+    app().advanceMs(400);
+    app().pump();
+    EXPECT_EQ(f.midi()->Volume(), before - 5);
+    f.Miditimer->setEnabled(false);
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ TEST_F(Startup, StartPropertiesOfTheWindow) {
     // The frames start with the plain picture.
     ASSERT_NE(f.imageNamed("Comf1").picture(), nullptr);
     EXPECT_EQ(f.imageNamed("Comf1").picture()->width(), 84);
-    EXPECT_NE(f.midi(), nullptr);  // created with no sound device
+    // One sequencer: the music's, made with the first tune; the window makes none of its own.
+    EXPECT_EQ(f.midi(), nullptr);
     EXPECT_THROW(f.labelNamed("Bg"), tk::Error);
     EXPECT_THROW(f.imageNamed("nothing"), tk::Error);
 }

@@ -77,10 +77,10 @@ TEST_F(QmidiRenderCommand, RendersTheSongToItsLengthWithTheNoteOnItsSample) {
         {{"--speed", "0.5"}, 8000, 1000},
         {{"--loop", "1:0-0:0"}, 6000, 500},  // measure 1 back to the start, once
         {{"--loop", "1:0-0:1", "--repeat", "3"}, 8500, 500},
-        // A seek plays on from the last event before the position: the beat at 0 ms ...
-        {{"--from", "500"}, 4000, 500},
-        // ... and the beat at 1500 ms, after the note: silence to the end.
-        {{"--at", "1:0"}, 2500, -1},
+        // A seek plays on from the position itself: the note standing on it sounds at once ...
+        {{"--from", "500"}, 3500, 0},
+        // ... and measure 1 (2000 ms), after the note, is silent to the end.
+        {{"--at", "1:0"}, 2000, -1},
         {{"--tail", "250"}, 4250, 500},
     };
     for (const Case& c : cases) {
@@ -139,6 +139,53 @@ TEST_F(QmidiRenderCommand, LoopAutoPlaysTheLoopTheSongMarks) {
     }
     std::remove(marked.c_str());
     std::remove(plain.c_str());
+}
+
+// The first onset at or after FromMs, in milliseconds; -1 when none. Above
+// the release of a note half a second old (a square lead's tail stays under 100).
+double OnsetAfterMs(const TWav& W, double FromMs, int Threshold = 100) {
+    TWav after = W;
+    const int64_t from = static_cast<int64_t>(FromMs * Rate / 1000);
+    after.Samples.erase(after.Samples.begin(), after.Samples.begin() + std::min<int64_t>(from * W.Channels, W.Samples.size()));
+    const int64_t first = FirstOnset(after, Threshold);
+    return first < 0 ? -1 : (first + from) * 1000.0 / Rate;
+}
+
+// 4/4 at 120 bpm, division 480: a seek by measure starts on the downbeat
+// itself, and the loop a song marks runs from tick to tick, not beat to beat.
+TEST_F(QmidiRenderCommand, SeekAndLoopLandOnTheirTicks) {
+    TSmfTrackBytes downbeat;  // one note exactly on measure 2 beat 0 (tick 3840, 4.0 s); the song ends at 10 s
+    downbeat.Tempo(0, 500000).TimeSig(0, 4, 2).Ev(0, {0xC0, 80}).Ev(3840, {0x90, 60, 127}).Ev(480, {0x80, 60, 0}).End(9600 - 4320);
+    const std::string seek = WriteTempFile(SmfBytes(480, {downbeat}, 0), "render_downbeat.mid");
+    TSmfTrackBytes marked;  // loopStart at tick 100 (104.17 ms) with a note on it, loopEnd at the song's end, tick 1000
+    marked.Tempo(0, 500000).TimeSig(0, 4, 2).Ev(0, {0xC0, 80}).Text(100, 6, "loopStart").Ev(0, {0x90, 60, 127})
+        .Ev(100, {0x80, 60, 0}).Text(800, 6, "loopEnd").End();
+    const std::string loop = WriteTempFile(SmfBytes(480, {marked}, 0), "render_loopmarks.mid");
+    struct Case { std::string File; std::vector<std::string> Options; double LengthMs; std::vector<double> OnsetsMs; };
+    const double pass = 937.5, start = 100 * 500.0 / 480;
+    const Case cases[] = {
+        {seek, {"--at", "2:0"}, 6000, {0}},
+        {seek, {"--from", "4000"}, 6000, {0}},
+        {loop, {"--loop", "auto", "--repeat", "2"}, start + 3 * pass, {start, start + pass, start + 2 * pass}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Options));
+        std::vector<std::string> args = {c.File, Out()};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        ASSERT_EQ(QmidiRender(args), 0);
+        const TWav w = ReadWav(Out());
+        // Events keep whole milliseconds: a pass of 937.5 ms is 937 or 938.
+        EXPECT_NEAR(w.Frames(), c.LengthMs * Rate / 1000, 2 * Rate / 1000);
+        double from = 0;
+        for (double onset : c.OnsetsMs) {
+            const double at = OnsetAfterMs(w, from);
+            EXPECT_NEAR(at, onset, 30) << "a note near " << onset << " ms";
+            EXPECT_NEAR(at, onset, 2 + Block * 1000.0 / Rate) << "to the millisecond and the synthesizer's block";
+            from = onset + pass / 2;  // past this note's sound, before the next
+        }
+    }
+    std::remove(seek.c_str());
+    std::remove(loop.c_str());
 }
 
 TEST_F(QmidiRenderCommand, ABadFileOrOptionIsRefusedAndLeavesNoFile) {

@@ -56,7 +56,7 @@ TEST_F(MidiSeek, PlayMsIsClampedToTheSong) {
     EXPECT_EQ(Midi->PlayDelta(), 300);
 }
 
-TEST_F(MidiSeek, PlayMsFindsTheNextEventAndPlaySettingGoesBackToTheLastReplayed) {
+TEST_F(MidiSeek, PlayMsFindsTheNextEventAndPlaySettingKeepsThePosition) {
     TSmfTrackBytes t;  // tempo 600000 at division 100: 6 ms a tick, beats at 0, 600, 1200 ...
     t.Tempo(0, 600000).Ev(150, {0x90, 60, 100}).Ev(50, {0x80, 60, 0}).End(200);
     OpenDevices({0});
@@ -66,7 +66,7 @@ TEST_F(MidiSeek, PlayMsFindsTheNextEventAndPlaySettingGoesBackToTheLastReplayed)
     ASSERT_GE(Midi->PlayIndex(), 0);
     EXPECT_EQ(Midi->Events()[Midi->PlayIndex()]->Ms(), 1200);
     EXPECT_TRUE(Midi->PlaySetting(false));
-    EXPECT_EQ(Midi->PlayMs(), 900);
+    EXPECT_EQ(Midi->PlayMs(), 1000) << "playing on starts at the position asked for, not at the last replayed event";
     EXPECT_TRUE(Sent(0x9).empty()) << "notes are not re-sent";
 }
 
@@ -184,8 +184,14 @@ TEST_F(MidiSeek, MeasureSeekPlaysTheDownbeatOnce) {
         ASSERT_TRUE(Midi->PlayVibrant(3, 0));
         EXPECT_EQ(Midi->PlayMs(), 6000);
         ASSERT_TRUE(Midi->PlaySetting(exMode));
-        EXPECT_EQ(Midi->PlayMs(), 5500) << "playing on starts from the last replayed event, the beat before";
-        PlayFor(4000);
+        EXPECT_EQ(Midi->PlayMs(), 6000) << "the position is the downbeat asked for, not the beat before";
+        // The downbeat's note goes out as soon as the play clock runs (Play's
+        // first step starts it; the next plays what stands on it), not half a beat later.
+        ASSERT_TRUE(Midi->Play());
+        Driver.Step(5);
+        Driver.Step(5);
+        EXPECT_EQ(Keys(), (std::vector<int>{63})) << exMode;
+        Driver.Run(3980);  // to just before measure 5
         Midi->Stop();
         const std::vector<int> keys = {63, 64};
         EXPECT_EQ(Keys(), keys) << exMode;

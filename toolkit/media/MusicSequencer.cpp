@@ -21,25 +21,14 @@ void MusicSequencer::setLoop(LoopSpan span) {
     passes_ = 0;
     Loops().Clear();
     if (span.empty()) return;
-    // The events at the end belong to the next time round: the jump is taken when the
-    // first of them falls due, and lands on the first event at the start.
-    // By tick, not by millisecond: an event a fraction of a millisecond before the end
-    // still belongs to this time round.
-    const int from = TickIndex(span.endTick), to = TickIndex(span.startTick);
-    if (from < 0 || to < 0 || to >= from) return;
-    TMidiLoop* loop = Loops().Add();
-    loop->SetFromIndex(from);
-    loop->SetToIndex(to);
-    loop->SetReset(true);  // re-armed at every jump: for ever
-    loop->SetEnabled(true);
+    // The component's tick-exact loop: the events at the end belong to the next time
+    // round, the jump lands on the first event at the start; re-armed at every jump.
+    const TMidiLoop* loop = LoopAddTicks(span.endTick, span.startTick, true);
+    if (loop->FromIndex() < 0 || loop->ToIndex() < 0 || loop->ToIndex() >= loop->FromIndex()) {
+        Loops().Clear();
+        return;
+    }
     looping_ = true;
-}
-
-bool MusicSequencer::IsEnd(int Index) {
-    // While looping the last event is a place to pass (the jump may sit on it), not the
-    // end: the position never gets past the loop's end.
-    if (looping_.load()) return Index < 0 || Index >= Events().Count();
-    return TMidiPlayV::IsEnd(Index);
 }
 
 void MusicSequencer::DoTimer(int Elapsed) {

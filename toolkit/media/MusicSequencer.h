@@ -24,7 +24,7 @@ struct LoopSpan {
 LoopSpan loopSpanOf(TMidiPlayV& song);
 
 // The background music's sequencer: the project's MIDI component with one repeating
-// loop point from the loop's end to its start. The component takes the jump inside its
+// tick-exact loop (LoopAddTicks) from the loop's end to its start. The component takes the jump inside its
 // playback step, with the time past the end carried and every event stamped with its
 // due time, so the body starts again without a gap or drift; the notes sounding at the
 // end get a note-off (their release rings on). A loop may end at the tune's very end.
@@ -39,7 +39,6 @@ public:
     int takePasses() { return passes_.exchange(0); }
 
     void DoTimer(int Elapsed) override;
-    bool IsEnd(int Index) override;
 
 private:
     std::atomic<bool> looping_{false};

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "midi/MidiPlayV.h"
+#include "midi/MidiRender.h"
 #include "midi/PortConfigs.h"
 #include "tools/qmidi/Commands.h"
 #include "tools/qmidi/PlayOptions.h"
@@ -90,31 +91,30 @@ int QmidiPlay(const std::vector<std::string>& Args) {
     if (!midi.Title().empty()) std::printf("title %s\n", midi.Title().c_str());
     midi.SetPlaySpeed(opt->Speed);
     midi.Metronome().SetEnabled(opt->Metronome);
-    auto loop = opt->Loop;
+    // One loop with a count (or for ever): a huge --repeat costs nothing.
+    TMidiLoop* loop = nullptr;
     if (opt->LoopAuto) {
         const TMidiLoopMarkers& m = midi.LoopMarkers();
         if (m.Found) {
-            loop = {{m.EndVibrant, m.EndRhythm}, {m.StartVibrant, m.StartRhythm}};
-            std::printf("loop %d:%d-%d:%d (%s)\n", m.EndVibrant, m.EndRhythm, m.StartVibrant, m.StartRhythm,
-                        m.Source.c_str());
+            loop = midi.LoopAddTicks(m.EndTick, m.StartTick, opt->Repeat == 0);
+            std::printf("loop tick %d-%d (%s)\n", m.EndTick, m.StartTick, m.Source.c_str());
         } else {
             std::printf("loop none: the song marks no loop\n");
         }
+    } else if (opt->Loop) {
+        const auto& [from, to] = *opt->Loop;
+        midi.LoopAdd(from.first, from.second, to.first, to.second, opt->Repeat == 0);
+        loop = midi.Loops()[midi.Loops().Count() - 1];
     }
-    if (loop) {
-        const auto& [from, to] = *loop;
-        if (opt->Repeat == 0)
-            midi.LoopAdd(from.first, from.second, to.first, to.second, true);  // for ever
-        for (int i = 0; i < opt->Repeat; ++i) midi.LoopAdd(from.first, from.second, to.first, to.second, false);
-    }
+    if (loop && opt->Repeat > 0) loop->SetRepeat(opt->Repeat);
     // Before the seek: its replay may sleep for resets, and Ctrl-C must still end with the notes off.
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     if (opt->FromMs || opt->At) {
-        if (opt->FromMs)
-            midi.SetPlayMs(*opt->FromMs);
-        else
-            midi.PlayVibrant(opt->At->first, opt->At->second);
+        if (!MidiSeekTo(midi, opt->FromMs, opt->At, error)) {
+            std::fprintf(stderr, "qmidi: %s\n", error.c_str());
+            return 1;
+        }
         midi.PlaySetting(false);  // sounds, controllers and resets in force there
         lines.Flush();
     }
