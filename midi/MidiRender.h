@@ -52,7 +52,7 @@ class TMidiPlayV;
 // Moves a loaded song's position to FromMs (milliseconds) or, without it, to
 // the measure and beat At (from 0). A position past the song's end is refused:
 // false, Error says why, and the position is left as it was.
-bool MidiSeekTo(TMidiPlayV& Midi, std::optional<int> FromMs, std::optional<std::pair<int, int>> At,
+QM_MIDI_API bool MidiSeekTo(TMidiPlayV& Midi, std::optional<int> FromMs, std::optional<std::pair<int, int>> At,
                 std::string& Error);
 
 // The song ends where the play clock reaches the song's last event (its end of
