@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git ccache
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   fonts-ipafont-gothic fonts-dejavu-core
   libjpeg62-turbo-dev libturbojpeg0-dev

@@ -3,11 +3,17 @@
 #   1. the normal build: unit and behaviour tests, the real window under Xvfb;
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the timer and playback tests built with ThreadSanitizer;
-#   4. the MIDI file reader fuzzed for 60 seconds (clang, libFuzzer, ASan + UBSan).
+#   4. the MIDI file reader fuzzed for 60 seconds, and each of the game's readers (the script
+#      engine, the save, the settings, the item table, the pictures) for 20 seconds
+#      (clang, libFuzzer, ASan + UBSan, fixed seeds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs=$(nproc)
+# A compiler cache, when there is one, serves the four builds below from earlier runs.
+if command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
 
 step() { printf '\n=== %s ===\n' "$*"; }
 
@@ -33,8 +39,10 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure --t
 if [ -f tests/midi_fuzz/CMakeLists.txt ]; then
   step "fuzzing the MIDI file reader for 60 s"
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_BENCH=OFF
-  cmake --build build-fuzz -j"$jobs" --target fuzz_midi_load
+  cmake --build build-fuzz -j"$jobs" --target fuzz_midi_load fuzz_targets
   ./tests/midi_fuzz/run.sh build-fuzz/tests/midi_fuzz/fuzz_midi_load 60
+  step "fuzzing the game's readers, 20 s each"
+  ./tests/fuzz/run.sh build-fuzz 20
 fi
 
 step "all tests passed"
