@@ -41,9 +41,10 @@ else
   tar -C "$repo" --exclude=./.git --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$src"
 fi
 
+# A plain build, as a user's: no compiler cache that a test run may have asked for.
 started=$(date +%s)
-(cd "$src" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" DEB_BUILD_PROFILES=nocheck \
-   dpkg-buildpackage -us -uc -b) >"$WORK/build.log" 2>&1 || { tail -n 60 "$WORK/build.log"; fail "dpkg-buildpackage"; }
+(cd "$src" && unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER &&
+   DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" DEB_BUILD_PROFILES=nocheck dpkg-buildpackage -us -uc -b) >"$WORK/build.log" 2>&1 || { tail -n 60 "$WORK/build.log"; fail "dpkg-buildpackage"; }
 echo "packages built in $(($(date +%s) - started)) s"
 
 arch=$(dpkg --print-architecture)
