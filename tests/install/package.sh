@@ -41,9 +41,10 @@ else
   tar -C "$repo" --exclude=./.git --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$src"
 fi
 
+# A plain build, as a user's: no compiler cache that a test run may have asked for.
 started=$(date +%s)
-(cd "$src" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" DEB_BUILD_PROFILES=nocheck \
-   dpkg-buildpackage -us -uc -b) >"$WORK/build.log" 2>&1 || { tail -n 60 "$WORK/build.log"; fail "dpkg-buildpackage"; }
+(cd "$src" && unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER &&
+   DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" DEB_BUILD_PROFILES=nocheck dpkg-buildpackage -us -uc -b) >"$WORK/build.log" 2>&1 || { tail -n 60 "$WORK/build.log"; fail "dpkg-buildpackage"; }
 echo "packages built in $(($(date +%s) - started)) s"
 
 arch=$(dpkg --print-architecture)
@@ -56,11 +57,11 @@ for p in quillmarsh qmidi libquillmarsh-midi1 libquillmarsh-midi-dev; do
   debs+=("$deb")
   [ "$(dpkg-deb -f "$deb" Section)" = "${section[$p]}" ] || fail "$p is in section $(dpkg-deb -f "$deb" Section)"
   echo "$p: $(dpkg-deb -f "$deb" Section); Depends: $(dpkg-deb -f "$deb" Depends)"
-  dpkg-deb -x "$deb" "$WORK/$p"
+  dpkg-deb -x "$deb" "$WORK/deb-$p"
 done
 game_deb=${debs[0]}
 depends=$(dpkg-deb -f "$game_deb" Depends)
-for p in timgm6mb-soundfont fonts-ipafont-gothic libsdl2-2.0-0; do
+for p in libquillmarsh-midi1 timgm6mb-soundfont fonts-ipafont-gothic libsdl2-2.0-0; do
   [[ ", $depends," == *", $p"[\ ,]* ]] || fail "the game does not depend on $p"
 done
 [[ ", $(dpkg-deb -f "${debs[1]}" Depends)," == *", timgm6mb-soundfont,"* ]] || fail "qmidi does not depend on the soundfont"
@@ -69,7 +70,7 @@ done
 
 # What each package holds (folders and the copyright aside).
 holds() {
-  (cd "$WORK/$1" && find . \( -type f -o -type l \) ! -path './usr/share/doc/*' | sed 's|^\./|/|' | sort)
+  (cd "$WORK/deb-$1" && find . \( -type f -o -type l \) ! -path './usr/share/doc/*' | sed 's|^\./|/|' | sort)
 }
 expect() {  # expect PACKAGE PATTERN...: each pattern matches a file, each file a pattern
   local p=$1 f pat found
@@ -83,7 +84,7 @@ expect() {  # expect PACKAGE PATTERN...: each pattern matches a file, each file 
     for pat in "$@"; do [[ "$f" =~ ^$pat$ ]] && found=1; done
     [ "$found" = 1 ] || fail "$p holds $f, which belongs elsewhere"
   done < <(holds "$p")
-  [ -f "$WORK/$p/usr/share/doc/$p/copyright" ] || fail "$p has no copyright file"
+  [ -f "$WORK/deb-$p/usr/share/doc/$p/copyright" ] || fail "$p has no copyright file"
 }
 lib=/usr/lib/$multiarch
 expect quillmarsh /usr/games/quillmarsh '/usr/share/quillmarsh/files/(midi[0-9][0-9]\.mid|back\.jpg|menubg\.jpg)' \
@@ -93,25 +94,25 @@ expect qmidi /usr/bin/qmidi /usr/share/man/man1/qmidi.1.gz
 expect libquillmarsh-midi1 "$lib/libquillmarsh-midi\\.so\\.1" "$lib/libquillmarsh-midi\\.so\\.1\\.0\\.0"
 expect libquillmarsh-midi-dev '/usr/include/quillmarsh/.*\.h' "$lib/libquillmarsh-midi\\.so" \
   "$lib/pkgconfig/quillmarsh-midi\\.pc" "$lib/cmake/QuillmarshMidi/.*\\.cmake"
-[ "$(readlink "$WORK/libquillmarsh-midi-dev$lib/libquillmarsh-midi.so")" = libquillmarsh-midi.so.1 ] ||
+[ "$(readlink "$WORK/deb-libquillmarsh-midi-dev$lib/libquillmarsh-midi.so")" = libquillmarsh-midi.so.1 ] ||
   fail "libquillmarsh-midi.so does not point at libquillmarsh-midi.so.1"
-[ "$(objdump -p "$WORK/libquillmarsh-midi1$lib/libquillmarsh-midi.so.1.0.0" | awk '$1 == "SONAME" {print $2}')" = \
+[ "$(objdump -p "$WORK/deb-libquillmarsh-midi1$lib/libquillmarsh-midi.so.1.0.0" | awk '$1 == "SONAME" {print $2}')" = \
   libquillmarsh-midi.so.1 ] || fail "the library's SONAME is not libquillmarsh-midi.so.1"
 
 # Hardened: full RELRO (read-only relocations, bound at start-up), position independent.
-for elf in "$WORK/quillmarsh/usr/games/quillmarsh" "$WORK/qmidi/usr/bin/qmidi" \
-           "$WORK/libquillmarsh-midi1$lib/libquillmarsh-midi.so.1.0.0"; do
+for elf in "$WORK/deb-quillmarsh/usr/games/quillmarsh" "$WORK/deb-qmidi/usr/bin/qmidi" \
+           "$WORK/deb-libquillmarsh-midi1$lib/libquillmarsh-midi.so.1.0.0"; do
   readelf -lW "$elf" | grep -q GNU_RELRO || fail "$elf has no RELRO"
   readelf -dW "$elf" | grep -qE 'BIND_NOW|FLAGS.*NOW' || fail "$elf is not bound at start-up"
   readelf -hW "$elf" | grep -q 'DYN' || fail "$elf is not position independent"
 done
 # Reproducible: the build folder appears in nothing shipped.
-if grep -rlF "$src" "$WORK"/quillmarsh "$WORK"/qmidi "$WORK"/libquillmarsh-midi1 "$WORK"/libquillmarsh-midi-dev; then
+if grep -rlF "$src" "$WORK"/deb-*; then
   fail "the files above name the build folder $src"
 fi
 
 # The installed manual page names the folder the package ships the tunes in.
-zcat "$WORK/quillmarsh/usr/share/man/man6/quillmarsh.6.gz" | grep -qF '/usr/share/quillmarsh/files/' ||
+zcat "$WORK/deb-quillmarsh/usr/share/man/man6/quillmarsh.6.gz" | grep -qF '/usr/share/quillmarsh/files/' ||
   fail "quillmarsh(6) does not name /usr/share/quillmarsh/files/"
 
 lintian_status=0
@@ -119,7 +120,7 @@ lintian --fail-on error,warning --display-info "${debs[@]}" >"$WORK/lintian.log"
 grep -v 'running with root privileges' "$WORK/lintian.log" || true
 [ "$lintian_status" = 0 ] || fail "lintian reports an error or a warning"
 
-x=$WORK/quillmarsh
+x=$WORK/deb-quillmarsh
 desktop=$x/usr/share/applications/org.quillmarsh.Quillmarsh.desktop
 desktop-file-validate "$desktop" || fail "desktop entry"
 grep -qx 'Categories=Game;AdventureGame;' "$desktop" || fail "categories"
@@ -129,11 +130,14 @@ for size in 48 128 256; do
   icon=$x/usr/share/icons/hicolor/${size}x${size}/apps/quillmarsh.png
   [ "$(identify -format '%m %wx%h' "$icon")" = "PNG ${size}x${size}" ] || fail "icon $icon"
 done
-for page in "$x/usr/share/man/man6/quillmarsh.6.gz" "$WORK/qmidi/usr/share/man/man1/qmidi.1.gz"; do
+for page in "$x/usr/share/man/man6/quillmarsh.6.gz" "$WORK/deb-qmidi/usr/share/man/man1/qmidi.1.gz"; do
   zcat "$page" | grep -q '^\.SH NAME' || fail "manual page $page"
 done
 
-# The game with the library package beside it, as apt would install them.
+# The game with the library package beside it, as apt would install them (in a folder
+# whose path names no quillmarsh folder but the packages' own).
+x=$WORK/root
+dpkg-deb -x "$game_deb" "$x"
 dpkg-deb -x "${debs[2]}" "$x"
 run_game=(env LD_LIBRARY_PATH="$x$lib" "$x/usr/games/quillmarsh")
 # The same game from a folder holding the repository's files/ (the player's save and
