@@ -12,6 +12,8 @@
 #include "midi/MidiPlayV.h"
 #include "midi/MidiRender.h"
 #include "midi/PortConfigs.h"
+#include "midi/backend/AlsaSeqBackend.h"
+#include "midi/backend/FluidSynthBackend.h"
 #include "tools/qmidi/Commands.h"
 #include "tools/qmidi/PlayOptions.h"
 
@@ -43,6 +45,23 @@ private:
     std::deque<std::string> FLines;
 };
 
+// The built-in synthesizer, watched for an audio output: without a sound
+// device it opens and renders for nobody.
+class TWatchedSynth final : public TMidiOutBackend {
+public:
+    std::vector<TMidiDeviceCaps> Enumerate() override { return FSynth.Enumerate(); }
+    std::unique_ptr<TMidiOutPort> Open(int Index) override {
+        std::unique_ptr<TMidiOutPort> port = FSynth.Open(Index);
+        if (const auto* fluid = dynamic_cast<const TFluidSynthPort*>(port.get()); fluid && !fluid->HasAudio())
+            Silent = true;
+        return port;
+    }
+    bool Silent = false;
+
+private:
+    TFluidSynthBackend FSynth;
+};
+
 std::string Format(const char* Fmt, auto... Args) {
     char buf[256];
     std::snprintf(buf, sizeof buf, Fmt, Args...);
@@ -59,7 +78,10 @@ int QmidiPlay(const std::vector<std::string>& Args) {
         return 2;
     }
 
-    TMidiPlayV midi;
+    auto synth = std::make_shared<TWatchedSynth>();
+    TMidiPlayVSetup setup;
+    setup.Backends = {synth, std::make_shared<TAlsaSeqBackend>()};  // as DefaultMidiBackends, the synthesizer watched
+    TMidiPlayV midi(setup);
     midi.SetKaraokeMode(opt->Karaoke);
     try {
         midi.LoadFromFile(opt->File);
@@ -76,6 +98,12 @@ int QmidiPlay(const std::vector<std::string>& Args) {
     for (int port = 0; port < ports; ++port) midi.PlayDevices().Add(opt->Device, false);
     if (!midi.Open()) {
         std::fprintf(stderr, "qmidi: cannot open output device %d\n", opt->Device < 0 ? 0 : opt->Device);
+        return 1;
+    }
+    if (synth->Silent) {
+        std::fprintf(stderr, "qmidi: no sound device: the built-in synthesizer has nothing to play on "
+                             "(qmidi render writes the sound to a file)\n");
+        midi.Close();
         return 1;
     }
 
