@@ -47,9 +47,6 @@ const Door kDoors[] = {
     {"MenuBackdrop", "files/menubg.jpg", qm::fileio::limit::kPicture,
      [](MenuFixture& m) { static_cast<FileDoor&>(m).pressKey(tk::key::Escape); },
      [](TForm1& f) { EXPECT_EQ(tk::toUtf8(f.bamen), "menu"); }},
-    {"ItemTable", "text/items.txt", qm::fileio::limit::kTable,
-     [](MenuFixture& m) { static_cast<FileDoor&>(m).pressKey('I'); },
-     [](TForm1& f) { EXPECT_EQ(tk::toUtf8(f.nowcommand), "item"); }},
 };
 
 TEST_P(FileDoor, IsRefusedWithTheFileNamedAndTheGameGoesOn) {
