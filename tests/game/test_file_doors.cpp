@@ -47,9 +47,6 @@ const Door kDoors[] = {
     {"MenuBackdrop", "files/menubg.jpg", qm::fileio::limit::kPicture,
      [](MenuFixture& m) { static_cast<FileDoor&>(m).pressKey(tk::key::Escape); },
      [](TForm1& f) { EXPECT_EQ(tk::toUtf8(f.bamen), "menu"); }},
-    {"ItemTable", "text/items.txt", qm::fileio::limit::kTable,
-     [](MenuFixture& m) { static_cast<FileDoor&>(m).pressKey('I'); },
-     [](TForm1& f) { EXPECT_EQ(tk::toUtf8(f.nowcommand), "item"); }},
 };
 
 TEST_P(FileDoor, IsRefusedWithTheFileNamedAndTheGameGoesOn) {
@@ -67,6 +64,22 @@ INSTANTIATE_TEST_SUITE_P(Each, FileDoor, ::testing::Combine(::testing::ValuesIn(
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// An item name as long as the table may hold is cut as the table is read, and to its
+// label when it is listed, before anything lays it out.
+TEST_F(MenuFixture, LongItemNameIsCutToItsLabel) {
+    std::string name;
+    for (int i = 0; i < 120000; ++i) name += "名";
+    writeRaw("text/items.txt", toCp932("101\t" + name + "\t説明\r\n"));
+    TForm1& f = startInAction(getitems(1));
+    key('I');
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("items, line 1: item 101"), std::string::npos) << errors()[0];
+    ASSERT_EQ(tk::toUtf8(f.nowcommand), "item");
+    const tk::Label& shown = label("Select1");
+    EXPECT_GT(shown.caption().size(), 3u);
+    EXPECT_LT(shown.caption().size(), 40u);
+}
 
 }  // namespace
 }  // namespace qmtest

@@ -55,14 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{"if_item=0/5", true}, JumpCase{"if_item=3/5", false},
                       JumpCase{"if_story=1/0", false}, JumpCase{"if_story=1/-3", false}));
 
-TEST_F(Interpreter, JumpPastTheEndReadsEmptyLines) {
+// Past the script's last line the story ends with an error, as if it had an "endcl",
+// instead of showing empty pages for ever.
+TEST_F(Interpreter, JumpPastTheEndEndsTheStoryWithAnError) {
     TForm1& f = startScript({"前", "if_story=1/99"});
     next();
-    EXPECT_EQ(f.mesno, 99);
-    EXPECT_EQ(firstRow(meswin()), "前");  // an empty line leaves the window as it was
-    EXPECT_TRUE(f.Pagecursor->visible());
-    next();
-    EXPECT_EQ(f.mesno, 100);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("demo1, line 99: the script ends without an end marker"), std::string::npos)
+        << errors()[0];
+    EXPECT_NE(u8(f.bamen), "mes");
+    EXPECT_EQ(f.mesno, 0);
 }
 
 TEST_F(Interpreter, JumpInACircleIsReportedInsteadOfHanging) {

@@ -66,7 +66,7 @@ TEST_F(Keys, SecondKeyWithinTenTicksIsIgnored) {
 }
 
 TEST_F(Keys, EnterWaitsWhileAChoiceIsUp) {
-    writeScript("demo1", {"問いの行", "slctはい/4.いいえ", "はいの行", "いいえの行"});
+    writeScript("demo1", {"問いの行", "slctはい/4.いいえ", "はいの行", "いいえの行", "最後の行"});
     TForm1& f = start();
     press(tk::key::Enter, u'\r');  // shows the choice
     ASSERT_EQ(u8(f.nowcommand), "sentaku");

@@ -26,10 +26,10 @@ protected:
 };
 
 TEST_F(Save, FileBytesAreTheStateInDecimalLinesWithCrLf) {
-    TForm1& f = startInAction("story=3.flag1=2.flag3-5.flag50=2147483647." + getitems(2) + "getitem-4.getitem9.");
+    TForm1& f = startInAction("story=3.flag1=2.flag3-5.flag50=2147483647." + getitems(2) + "getitem9998.getitem9.");
     ASSERT_EQ(f.flag[3], -5);
     saveFromMenu();
-    std::vector<int> expected = saveValues(3, 1, {{1, 2}, {3, -5}, {50, 2147483647}}, {101, 102, -4, 9}, 0);
+    std::vector<int> expected = saveValues(3, 1, {{1, 2}, {3, -5}, {50, 2147483647}}, {101, 102, 9998, 9}, 0);
     const std::string bytes = readFile("files/save.dat");
     EXPECT_EQ(bytes, saveBytes(expected));
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 103);

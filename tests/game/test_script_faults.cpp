@@ -172,7 +172,7 @@ TEST_F(ScriptFaults, LongCaptionIsCutToItsRowAndReportedOnce) {
     TForm1& f = startInFrontOfAttendant();
     act(1);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_NE(errors()[0].find("ppl1_3, line 2: the caption is longer than the window can show"), std::string::npos)
+    EXPECT_NE(errors()[0].find("ppl1_3, line 4: the caption is longer than the window can show"), std::string::npos)
         << errors()[0];
     const tk::Label& c1 = label("act_caption1");
     EXPECT_GT(c1.caption().size(), 10u);
