@@ -29,13 +29,13 @@ void TForm1::selectitemdecide() {
 
 void TForm1::itemuseon() {
     placebutton(*this, 1, 28, 292);
-    placebutton(*this, 2, 124, 292);
-    placebutton(*this, 4, 384, 292);
-    // Button 1 applies the item in hand to whatever stands in reach (cmdbutton1).
+    placebutton(*this, 4, 124, 292);
+    // Button 1 applies the item in hand to whatever stands in reach (cmdbutton1); the
+    // bar shows only the two buttons that work (showcommand).
     labelNamed("Com1").setCaption(u"1:使う");
     labelNamed("Com2").setCaption(u"");
     labelNamed("Com3").setCaption(u"");
-    labelNamed("Com4").setCaption(u"やめる");
+    labelNamed("Com4").setCaption(u"4:やめる");
     // The backdrop of item use exists only as a file. Without it the mode still opens
     // over the current backdrop, so the player can put the item away again.
     try {

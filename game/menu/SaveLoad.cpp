@@ -1,8 +1,13 @@
 // Saving and loading the one saved game, and the two prompts of the menu.
+#include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "game/Unit1.h"
 #include "game/menu/SaveFile.h"
+#include "game/menu/SavePosition.h"
+#include "toolkit/Application.h"
 
 namespace {
 
@@ -38,7 +43,10 @@ void prepareFromTitle(TForm1& form) {
     form.default_message_koudou();
 }
 
+// The question alone on the screen: the menu's own rows (its settings among them) go,
+// and the question reads in the answers' white, not in the menu's grey hint.
 void prompt(TForm1& form, std::u16string yes, std::u16string mode, std::u16string question) {
+    form.clearselect();
     form.select[1] = 1;
     form.selectcaption[1] = std::move(yes);
     form.select[2] = 2;
@@ -46,21 +54,52 @@ void prompt(TForm1& form, std::u16string yes, std::u16string mode, std::u16strin
     form.nowcommand = std::move(mode);
     form.showselect();
     form.Meswin->setCaption(std::move(question));
+    form.Meswin->setFontColor(tk::clWhite);
+}
+
+// The position the companion file holds for the save whose bytes are `save`, if any. A
+// missing, foreign or damaged companion gives none: the save then loads as it always has.
+std::optional<qm::saveposition::Position> savedposition(std::string_view save) {
+    const std::string path = qm::saveposition::path();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    try {
+        return qm::saveposition::parse(qm::savefile::readHead(path), save);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
 
 void TForm1::savegamefile() {
-    qm::savefile::writeReplacing(qm::savefile::path(qm::gamefiles::Use::Write), qm::savefile::format(collect(*this)));
+    const std::string save = qm::savefile::format(collect(*this));
+    qm::savefile::writeReplacing(qm::savefile::path(qm::gamefiles::Use::Write), save);
+    // The save is written and loads without its companion; a companion that cannot be
+    // written is reported and leaves the old one, which no longer matches.
+    try {
+        const qm::saveposition::Position pos{actor_x, actor_dir == u"left"};
+        qm::savefile::writeReplacing(qm::saveposition::path(qm::gamefiles::Use::Write),
+                                     qm::saveposition::format(pos, save));
+    } catch (const std::exception& e) {
+        tk::Application::instance().showError(std::string("the position could not be kept beside the save: ") +
+                                              e.what());
+    }
 }
 
 void TForm1::loadgamefile() {
     // Every line is checked before any field changes: a damaged file leaves the game as it was.
     const std::string path = qm::savefile::path();
-    const qm::savefile::Values values = qm::savefile::parse(qm::savefile::readHead(path), path);
+    const std::string save = qm::savefile::readHead(path);
+    const qm::savefile::Values values = qm::savefile::parse(save, path);
+    const std::optional<qm::saveposition::Position> pos = savedposition(save);
     const bool fromTitle = bamen == u"title";
     restore(*this, values);
     if (fromTitle) prepareFromTitle(*this);
+    if (pos) {
+        actor_x = pos->x;
+        actor_dir = pos->facingLeft ? u"left" : u"right";
+    }
     koudouon();
 }
 

@@ -57,6 +57,7 @@ void pictureCommands(TForm1& f, std::u16string& line) {
                 f.Chara->hide();
             } else {
                 f.Chara->show();
+                f.liftportrait();
                 f.ImagefromRS("Chara", name, "bmp");
             }
         } else {

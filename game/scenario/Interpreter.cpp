@@ -47,8 +47,9 @@ void readAndWork(TForm1& f, Step& s) {
 
 using Lines = std::array<std::u16string, 9>;  // 1..8
 
-// Cuts the line into at most eight display lines at "kg0"; after a "「" the following
-// lines are indented by two spaces.
+// Cuts the line into at most eight display lines at "kg0"; the lines that go on a speech
+// (after a "「" that no "」" has closed yet) are indented by two spaces, and narration
+// after the closing "」" starts at the margin again.
 Lines displayLines(std::u16string line) {
     Lines d;
     bool indent = false;
@@ -62,7 +63,12 @@ Lines displayLines(std::u16string line) {
             line.clear();
         }
         if (indent) d[i] = u"  " + d[i];
-        if (d[i].find(u'「') != npos) indent = true;
+        const std::size_t open = d[i].rfind(u'「');
+        const std::size_t close = d[i].rfind(u'」');
+        if (open != npos && (close == npos || close < open))
+            indent = true;
+        else if (close != npos)
+            indent = false;
     }
     return d;
 }
