@@ -185,21 +185,22 @@ TEST_F(Items, ChoosingAnEntryTakesItInHandUntilPutAway) {
     EXPECT_EQ(u8(f.nowcommand), "");
     EXPECT_EQ(meswin(), "を使う。\r\n\r\n　…");
     EXPECT_FALSE(label("Select1").visible());
-    for (int n : {1, 2, 4}) {
+    // The two buttons that work, side by side and both numbered.
+    for (int n : {1, 4}) {
         EXPECT_TRUE(label("Com" + std::to_string(n)).visible()) << n;
         EXPECT_TRUE(image("Comf" + std::to_string(n)).visible()) << n;
     }
+    EXPECT_FALSE(label("Com2").visible());
     EXPECT_FALSE(label("Com3").visible());
     EXPECT_EQ(label("Com1").left(), 28);
-    EXPECT_EQ(label("Com2").left(), 124);
-    EXPECT_EQ(label("Com4").left(), 384);
+    EXPECT_EQ(label("Com4").left(), 124);
     EXPECT_EQ(label("Com4").top(), 292);
     EXPECT_EQ(u8(label("Com1").caption()), "1:使う");
-    EXPECT_EQ(u8(label("Com4").caption()), "やめる");
+    EXPECT_EQ(u8(label("Com4").caption()), "4:やめる");
     ASSERT_NE(f.Backimg->picture(), nullptr);
     EXPECT_EQ(f.Backimg->picture()->width(), 660);
 
-    // With nothing in reach, "1:使う" and the captionless button 2 do nothing; "やめる" puts the item away.
+    // With nothing in reach, "1:使う" does nothing; "4:やめる" puts the item away.
     clickOn(label("Com1"));
     EXPECT_EQ(u8(f.bamen), "itemuse");
     clickOn(label("Com4"));

@@ -62,7 +62,8 @@ TEST_F(Screens, TheSaveAndLoadQuestionsStandApartFromTheirAnswers) {
     for (const Case& c : cases) {
         for (int question : {int('S'), int('L')}) {
             SCOPED_TRACE(std::string(c.place) + (question == 'S' ? " save" : " load"));
-            TForm1& f = startInAction("winy" + std::to_string(c.winy) + ".");
+            TForm1& f = startInAction();
+            f.Meswin->setTop(c.winy);  // as a script's "winy" leaves it
             key(tk::key::Escape);
             ASSERT_EQ(u8(f.bamen), "menu");
             key(question);

@@ -20,7 +20,8 @@ class CommandBar : public StageFixture, public ::testing::WithParamInterface<Bar
 TEST_P(CommandBar, StandsBesideThePlayerWithinTheWindow) {
     TForm1& f = startAction(2, GetParam().actorX);
     tick();
-    const int top = f.actor_y + 10;
+    // At the character's feet: clear of the signs above the heads and of the marker.
+    const int top = f.actor->top() + f.actor->height() + 4;
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         const tk::Label& com = label("Com" + std::to_string(n));

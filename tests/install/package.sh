@@ -60,7 +60,7 @@ done
 # The same game from a folder holding the repository's files/ (the player's save and
 # settings are not the game's): the files it opens at start-up.
 mkdir -p "$WORK/repo_run/files" "$WORK/run" "$HOME_DIR"
-find "$repo/files" -maxdepth 1 -type f ! -name save.dat ! -name config.txt -exec cp {} "$WORK/repo_run/files/" \;
+find "$repo/files" -maxdepth 1 -type f ! -name save.dat ! -name save.pos ! -name config.txt -exec cp {} "$WORK/repo_run/files/" \;
 start_xvfb
 start_game "$WORK/repo_run" strace -f -qq -e trace=openat,open -o "$WORK/repo.trace" "$x/usr/games/quillmarsh"
 wait_for_first_line
