@@ -5,19 +5,6 @@
 #include "toolkit/Error.h"
 #include "toolkit/Picture.h"
 
-namespace {
-
-void placebutton(TForm1& form, int n, int left, int top) {
-    const std::string no = std::to_string(n);
-    for (tk::Control* c : {static_cast<tk::Control*>(&form.labelNamed("Com" + no)),
-                           static_cast<tk::Control*>(&form.imageNamed("Comf" + no))}) {
-        c->setLeft(left);
-        c->setTop(top);
-    }
-}
-
-}  // namespace
-
 void TForm1::selectitemdecide() {
     nowcommand.clear();
     clearselect();
@@ -28,10 +15,8 @@ void TForm1::selectitemdecide() {
 }
 
 void TForm1::itemuseon() {
-    placebutton(*this, 1, 28, 292);
-    placebutton(*this, 4, 124, 292);
     // Button 1 applies the item in hand to whatever stands in reach (cmdbutton1); the
-    // bar shows only the two buttons that work (showcommand).
+    // bar shows only the two buttons that work, at the character's feet (showcommand).
     labelNamed("Com1").setCaption(u"1:使う");
     labelNamed("Com2").setCaption(u"");
     labelNamed("Com3").setCaption(u"");

@@ -63,11 +63,11 @@ Lines displayLines(std::u16string line) {
             line.clear();
         }
         if (indent) d[i] = u"  " + d[i];
-        const std::size_t open = d[i].rfind(u'「');
-        const std::size_t close = d[i].rfind(u'」');
-        if (open != npos && (close == npos || close < open))
+        const std::size_t opening = d[i].rfind(u'「');
+        const std::size_t closing = d[i].rfind(u'」');
+        if (opening != npos && (closing == npos || closing < opening))
             indent = true;
-        else if (close != npos)
+        else if (closing != npos)
             indent = false;
     }
     return d;

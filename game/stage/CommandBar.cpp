@@ -66,26 +66,32 @@ void TForm1::koudouon() {
 }
 
 void TForm1::showcommand() {
-    if (bamen == u"koudou") {
-        const int left = static_cast<int>(std::clamp(static_cast<long long>(actor_x) - 156, 4LL, 314LL));
-        // At the character's feet: the signs of a place hang above the heads, and the reach
-        // marker and the balloon stand over the tops of the people and things in it.
+    if (bamen == u"koudou" || bamen == u"itemuse") {
+        // The four commands, or with an item in hand its two working buttons (1:使う and
+        // 4:やめる) side by side, at the character's feet: the signs of a place hang above
+        // the heads, and the reach marker and the balloon stand over the tops of the people
+        // and things in it.
+        const bool inhand = bamen == u"itemuse";
+        const std::array<int, 2> inhandButtons = {0, 3};
+        const int count = inhand ? 2 : 4;
+        // Centred a little left of the character, within the window.
+        const long long shift = inhand ? 66 : 156;
+        const long long widest = clientWidth() - 4 - (86 * count - 2);
+        const int left = static_cast<int>(std::clamp(static_cast<long long>(actor_x) - shift, 4LL, widest));
         const int sceneBottom = Bg->top() + Bg->height();
         const int height = labelNamed(kLabels[0]).height();
         const int top = std::min(Bg->top() + actor_y + actor->height() + kBarGap, sceneBottom - height - kBarGap);
-        for (int i = 0; i < 4; ++i) {
-            const int x = left + 86 * i;
+        for (int i = 0; i < 4; ++i) setButton(*this, i, !inhand || i == 0 || i == 3);
+        for (int slot = 0; slot < count; ++slot) {
+            const int i = inhand ? inhandButtons[static_cast<std::size_t>(slot)] : slot;
             for (tk::Control* c : {static_cast<tk::Control*>(&imageNamed(kFrames[i])),
                                    static_cast<tk::Control*>(&labelNamed(kLabels[i]))}) {
-                c->setLeft(x);
+                c->setLeft(left + 86 * slot);
                 c->setTop(top);
             }
-            setButton(*this, i, true);
         }
     } else if (menumode) {
         for (int i = 0; i < 4; ++i) setButton(*this, i, false);
-    } else if (bamen == u"itemuse") {
-        for (int i = 0; i < 4; ++i) setButton(*this, i, i == 0 || i == 3);  // 1:使う and 4:やめる
     } else {
         for (int i = 0; i < 4; ++i) setButton(*this, i, i != 2);
     }

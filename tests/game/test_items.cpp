@@ -192,9 +192,11 @@ TEST_F(Items, ChoosingAnEntryTakesItInHandUntilPutAway) {
     }
     EXPECT_FALSE(label("Com2").visible());
     EXPECT_FALSE(label("Com3").visible());
-    EXPECT_EQ(label("Com1").left(), 28);
-    EXPECT_EQ(label("Com4").left(), 124);
-    EXPECT_EQ(label("Com4").top(), 292);
+    // At the character's feet, as the four commands stand.
+    EXPECT_EQ(label("Com1").left(), f.actor_x - 66);
+    EXPECT_EQ(label("Com4").left(), label("Com1").left() + 86);
+    for (const char* button : {"Com1", "Com4", "Comf1", "Comf4"})
+        EXPECT_EQ(f.findControl(button)->top(), f.actor->top() + f.actor->height() + 4) << button;
     EXPECT_EQ(u8(label("Com1").caption()), "1:使う");
     EXPECT_EQ(u8(label("Com4").caption()), "4:やめる");
     ASSERT_NE(f.Backimg->picture(), nullptr);

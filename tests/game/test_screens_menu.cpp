@@ -1,6 +1,7 @@
 // Screens kept readable around the story: the first answer of a session, the save
 // question, the item list and the item in hand, the position a save is continued at, and
 // the keys that work everywhere.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 

@@ -127,10 +127,15 @@ protected:
         for (int y = 0; y < p.height(); ++y)
             for (int x = 0; x < p.width(); ++x)
                 if (p.pixel(x, y) != p.keyPixel()) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
                 }
-        left += f.Chara->left(), right += f.Chara->left(), top += f.Chara->top(), bottom += f.Chara->top();
+        left += f.Chara->left();
+        right += f.Chara->left();
+        top += f.Chara->top();
+        bottom += f.Chara->top();
         const auto& order = f.stackingOrder();
         const auto at = [&](const tk::Control* c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
         std::vector<std::string> names{"actor", "Bg_front"};
