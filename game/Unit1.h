@@ -259,10 +259,6 @@ public:
     // Code units typed per repaint; 0 types the whole line at once.
     std::size_t typingpace() const;
 
-    // ---- screens kept clean: what one screen leaves must not show on the next ----
-    int balloonplace = 0;  // the place the balloon was put up in; it is taken down elsewhere
-    void liftportrait();   // game/stage/Portrait.cpp: a portrait shown stands above the scene
-
 private:
     void createControls();  // game/form/Controls.cpp
     std::shared_ptr<const qm::ItemTable> itemTable_;

@@ -7,6 +7,7 @@
 #include "game/Unit1.h"
 #include "game/menu/SaveFile.h"
 #include "game/menu/SavePosition.h"
+#include "game/stage/Portrait.h"
 #include "toolkit/Application.h"
 
 namespace {
@@ -94,6 +95,7 @@ void TForm1::loadgamefile() {
     const qm::savefile::Values values = qm::savefile::parse(save, path);
     const std::optional<qm::saveposition::Position> pos = savedposition(save);
     const bool fromTitle = bamen == u"title";
+    if (values[1] != place) stage::takedownballoon(*this);
     restore(*this, values);
     if (fromTitle) prepareFromTitle(*this);
     if (pos) {

@@ -32,7 +32,6 @@ void TForm1::balloon_place(char16_t n) {
         ImagefromRS("balloon", u"balloon" + std::u16string(1, n), "bmp");
         balloon->show();
         balloon_time = 250;
-        balloonplace = place;
     } else {
         balloon->hide();
     }

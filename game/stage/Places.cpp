@@ -99,12 +99,6 @@ void TForm1::showplace() {
     else if (place <= 99)
         name += u"0";
     name += qm::decimal(place);
-    // A balloon stands over someone of the place it was put up in; a skip can reach the
-    // next place before its time is up.
-    if (balloonplace != place) {
-        balloon->hide();
-        balloon_time = 0;
-    }
     ImagefromRS("Bg", name, "jpg");
     if (place == 1 || place == 5) ImagefromRS("Bg_front", name + u"f", "bmp");
     walk_charge = 0;
