@@ -62,6 +62,7 @@ void TForm1::koudouon() {
     // character of the place entered instead.
     if (labelNamed("act_caption1").top() < Bg->top()) layoutcaptions(*this);
     showactor();
+    showcommand();  // at the feet of the character as the place shows it
     helphint();
 }
 

@@ -82,10 +82,11 @@ TEST_P(ItemPages, LabelsPageAndArrows) {
         if (!used) continue;
         EXPECT_EQ(f.select[k], c.shown[static_cast<std::size_t>(k - 1)]) << "label " << k;
         EXPECT_EQ(u8(l.caption()), "　" + std::to_string(k) + ".") << "label " << k;
-        EXPECT_EQ(l.left(), k % 2 == 1 ? 28 : 196);
+        // Two columns in the top right corner of the scene.
+        EXPECT_EQ(l.left(), k % 2 == 1 ? 324 : 492);
         EXPECT_EQ(l.width(), 160);
-        // The bottom row too stands wholly inside the window.
-        EXPECT_LE(l.top() + l.height(), f.clientHeight()) << "label " << k;
+        // The bottom row too stands wholly inside the scene.
+        EXPECT_LE(l.top() + l.height(), f.Bg->top() + f.Bg->height()) << "label " << k;
         if (k > 2) {
             EXPECT_GE(l.top(), label("Select" + std::to_string(k - 2)).top() + l.height()) << "label " << k;
         }

@@ -81,7 +81,9 @@ TEST_F(Screens, TheSaveAndLoadQuestionsStandApartFromTheirAnswers) {
             for (int k = 1; k <= 8; ++k) {
                 const tk::Label& l = label("Select" + std::to_string(k));
                 EXPECT_EQ(l.visible(), k <= 2) << "Select" << k << ": the menu's rows go while the question is up";
-                if (k <= 2) EXPECT_NE(l.fontColor(), l.color()) << "Select" << k << " reads";
+                if (k <= 2) {
+                    EXPECT_NE(l.fontColor(), l.color()) << "Select" << k << " reads";
+                }
             }
             EXPECT_EQ(f.Meswin->fontColor(), tk::clWhite);
             digit('2');  // no: the menu again, with its hint in grey
@@ -103,14 +105,14 @@ protected:
 };
 
 TEST_F(ItemScreens, TheListRowsStandInsideTheSceneClearOfEachOther) {
-    for (int count : {3, 8}) {
+    for (int count : {3, 9}) {
         SCOPED_TRACE(std::to_string(count) + " items");
-        TForm1& f = startWithItems(count + 1);  // a ninth item shows the arrow down
+        TForm1& f = startWithItems(count);
         key('I');
         ASSERT_EQ(u8(f.nowcommand), "item");
         const Rect scene = rectOf(*f.Bg);
         std::vector<const tk::Control*> shown{f.Select_label};
-        if (count == 8) shown.push_back(f.Itemcursor_down);
+        if (count > 8) shown.push_back(f.Itemcursor_down);  // the ninth is on the next page
         for (int k = 1; k <= 8; ++k) {
             const tk::Label& row = label("Select" + std::to_string(k));
             EXPECT_EQ(row.visible(), k <= count) << k;
@@ -183,8 +185,10 @@ TEST_F(ItemScreens, TheItemInHandShowsTwoLabelledButtonsAndWalks) {
 
 class SavedPosition : public MenuFixture {
 protected:
-    // Saves standing at x facing left, then walks away to the left end.
+    // A new game: saves standing at x facing left, then walks away to the right.
     TForm1& saveAt(int x) {
+        std::filesystem::remove("files/save.dat");
+        std::filesystem::remove("files/save.pos");
         TForm1& f = startInAction("", x, "actor_l");
         key(tk::key::Escape);
         digit('1');

@@ -114,17 +114,22 @@ protected:
         const Rect b = bar();
         ASSERT_TRUE(label("Com1").visible()) << "the bar stands beside the character";
         for (const Sign& s : kSigns) {
-            if (s.place == GetParam()) EXPECT_FALSE(overlap(b, s.where)) << "the bar " << show(b) << " hides " << s.what;
+            if (s.place == GetParam()) {
+                EXPECT_FALSE(overlap(b, s.where)) << "the bar " << show(b) << " hides " << s.what;
+            }
         }
         const tk::Label& m = label("Reachmarker");
         const tk::Image& balloon = *form().balloon;
         const bool balloonUp = balloon.visible() && balloon.picture();
-        if (m.visible()) EXPECT_FALSE(overlap(b, rectOf(m))) << "bar " << show(b) << ", marker " << show(rectOf(m));
+        if (m.visible()) {
+            EXPECT_FALSE(overlap(b, rectOf(m))) << "bar " << show(b) << ", marker " << show(rectOf(m));
+        }
         if (balloonUp) {
             EXPECT_FALSE(overlap(b, rectOf(balloon))) << "bar " << show(b) << ", balloon " << show(rectOf(balloon));
-            if (m.visible())
+            if (m.visible()) {
                 EXPECT_FALSE(overlap(rectOf(m), rectOf(balloon)))
                     << "marker " << show(rectOf(m)) << ", balloon " << show(rectOf(balloon));
+            }
         }
     }
 };
