@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Screenshots of the screens that must read cleanly: a portrait over the carriage, the save
-# question, the item list with three items and with a description, the bag on the luggage
+# question, the item list with three items and with a description, an item in hand, the bag on the luggage
 # rack with its marker (and an answer's balloon), and the first answer of a session with
 # nothing in reach. Builds nothing.
 #
@@ -78,6 +78,10 @@ shot item_list
 xdotool mousemove --window "$win" 420 85
 sleep 0.8
 shot item_list_description
+# Taken in hand: "1:使う" and "4:やめる" at the character's feet.
+xdotool click --window "$win" 1
+sleep 0.8
+shot item_in_hand
 stop_game
 
 # The bag on the luggage rack, in reach: its marker, then the balloon of a look.
