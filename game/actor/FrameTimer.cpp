@@ -12,7 +12,8 @@ constexpr int kCaptionRestLeft = 112;
 
 void TForm1::movetimerTimer(tk::Timer& /*Sender*/) {
     // A panel over the screen (help, backlog) holds the character and the command bar.
-    const bool walking = bamen == u"koudou" && !panelshown();
+    // The player walks with an item in hand too.
+    const bool walking = (bamen == u"koudou" || bamen == u"itemuse") && !panelshown();
 
     // 1. Walking toward the pointer while a button is held.
     if (mousedown && walking) {

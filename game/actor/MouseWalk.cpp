@@ -1,8 +1,15 @@
-// Walking by mouse: a button held anywhere over the scene in action mode.
+// Walking by mouse: a button held anywhere over the scene in action mode, or with an
+// item in hand.
 #include "game/Unit1.h"
 
+namespace {
+
+bool canwalk(const TForm1& form) { return form.bamen == u"koudou" || form.bamen == u"itemuse"; }
+
+}  // namespace
+
 void TForm1::ClicklabelMouseDown(tk::Control& Sender, tk::MouseButton /*Button*/, int X, int Y) {
-    if (bamen != u"koudou") return;
+    if (!canwalk(*this)) return;
     clearcommand();
     mouse_x = Sender.left() + X;
     mouse_y = Sender.top() + Y;
@@ -10,13 +17,13 @@ void TForm1::ClicklabelMouseDown(tk::Control& Sender, tk::MouseButton /*Button*/
 }
 
 void TForm1::ClicklabelMouseMove(tk::Control& Sender, int X, int Y) {
-    if (!mousedown || bamen != u"koudou") return;
+    if (!mousedown || !canwalk(*this)) return;
     mouse_x = Sender.left() + X;
     mouse_y = Sender.top() + Y;
 }
 
 void TForm1::ClicklabelMouseUp(tk::Control& /*Sender*/, tk::MouseButton /*Button*/, int /*X*/, int /*Y*/) {
-    if (bamen != u"koudou") return;
+    if (!canwalk(*this)) return;
     movecancel();
     showcommand();
     mousedown = false;

@@ -31,7 +31,10 @@ constexpr const char16_t* kHint = u"Ｆ１キーで操作の説明を表示し�
 }  // namespace
 
 void TForm1::openhelp() {
-    if (printchu != 0 || panelshown()) return;
+    // Also while a line is typing (it goes on typing underneath) and over the backlog,
+    // which gives way to it.
+    if (Helpwin->visible()) return;
+    if (Backlogwin->visible()) closebacklog();
     Helpwin->setCaption(kHelp);
     Panelcover->setTransparent(true);
     for (tk::Label* panel : {Panelcover, Helpbox, Helpwin}) {

@@ -9,6 +9,8 @@ namespace {
 // The choice labels show "　1." before a name.
 constexpr int kSelectPrefixRoom = 36;
 constexpr tk::Color kCursorHover = 0x8BCFE5;  // red 229, green 207, blue 139
+// The message window under the list, until the pointer rests on an item.
+constexpr const char16_t* kListHint = u"どれを手に取ろうか。（指した持ち物の説明がここに出ます）";
 
 int pagecount(TForm1& form) { return (form.haveitem() + 7) / 8; }
 
@@ -33,6 +35,7 @@ void TForm1::cmd_item() {
     nowcommand = u"item";
     pastcommand = u"item";
     showselect();
+    Meswin->setCaption(kListHint);
 }
 
 void TForm1::showitem() {
@@ -59,6 +62,7 @@ void turnpage(TForm1& form, int delta) {
                                   qm::decimal(pagecount(form)));
     form.nowcommand = u"item";
     form.showselect();
+    form.Meswin->setCaption(kListHint);
 }
 
 }  // namespace

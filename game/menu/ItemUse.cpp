@@ -6,19 +6,6 @@
 #include "toolkit/Error.h"
 #include "toolkit/Picture.h"
 
-namespace {
-
-void placebutton(TForm1& form, int n, int left, int top) {
-    const std::string no = std::to_string(n);
-    for (tk::Control* c : {static_cast<tk::Control*>(&form.labelNamed("Com" + no)),
-                           static_cast<tk::Control*>(&form.imageNamed("Comf" + no))}) {
-        c->setLeft(left);
-        c->setTop(top);
-    }
-}
-
-}  // namespace
-
 void TForm1::selectitemdecide() {
     nowcommand.clear();
     clearselect();
@@ -37,14 +24,12 @@ void TForm1::selectitemdecide() {
 }
 
 void TForm1::itemuseon() {
-    placebutton(*this, 1, 28, 292);
-    placebutton(*this, 2, 124, 292);
-    placebutton(*this, 4, 384, 292);
-    // Button 1 applies the item in hand to whatever stands in reach (cmdbutton1).
+    // Button 1 applies the item in hand to whatever stands in reach (cmdbutton1); the
+    // bar shows only the two buttons that work, at the character's feet (showcommand).
     labelNamed("Com1").setCaption(u"1:使う");
     labelNamed("Com2").setCaption(u"");
     labelNamed("Com3").setCaption(u"");
-    labelNamed("Com4").setCaption(u"やめる");
+    labelNamed("Com4").setCaption(u"4:やめる");
     // The backdrop of item use exists only as a file. Without it the mode still opens
     // over the current backdrop, so the player can put the item away again.
     try {

@@ -40,10 +40,23 @@ void commandkey(TForm1& form, int n) {
     }
 }
 
+// The keys 1 to 6, however they arrive: as typed digits, or as key-downs while Ctrl is
+// held (the desktop types no characters for Ctrl and a digit, and Ctrl is held to skip
+// up to a choice).
+void numberkey(TForm1& form, int n) {
+    if (n <= 4)
+        commandkey(form, n);
+    else if (!(form.bamen == u"koudou" && form.mousedown))
+        form.selectdecide(n);
+}
+
+bool ctrlheld(const TForm1& form) { return form.isKeyDown(tk::key::Control); }
+
 void closeitemlist(TForm1& form) {
     form.clearselect();
     form.nowcommand.clear();
     form.pastcommand.clear();
+    if (form.bamen == u"koudou") form.default_message_koudou();  // never a blank window
 }
 
 }  // namespace
@@ -87,11 +100,11 @@ void TForm1::FormKeyPress(char16_t Key) {
         case u'2':
         case u'3':
         case u'4':
-            commandkey(*this, Key - u'0');
-            break;
         case u'5':
         case u'6':
-            if (!(bamen == u"koudou" && mousedown)) selectdecide(Key - u'0');
+            // With Ctrl held the key-down has already counted (a desktop that still
+            // types the digit must not pick twice).
+            if (!ctrlheld(*this)) numberkey(*this, Key - u'0');
             break;
         default:
             break;
@@ -99,8 +112,14 @@ void TForm1::FormKeyPress(char16_t Key) {
 }
 
 void TForm1::FormKeyDown(int Key) {
+    // Fullscreen works over everything, the panels included, and leaves them open.
+    if (Key == tk::key::F11) {
+        tk::Application::instance().toggleFullscreen();
+        return;
+    }
     if (helpkey(Key) || backlogkey(Key)) return;
     if (Key == tk::key::Control) skipstart();
+    if (Key >= '1' && Key <= '6' && ctrlheld(*this) && !panelshown() && panelkeyheld == 0) numberkey(*this, Key - '0');
     switch (Key) {
         case tk::key::Up:
             if (Itemcursor_up->enabled()) itemup();
@@ -122,9 +141,6 @@ void TForm1::FormKeyDown(int Key) {
             break;
         case 'L':
             if (bamen == u"menu") loadmode();
-            break;
-        case tk::key::F11:
-            tk::Application::instance().toggleFullscreen();
             break;
         default:
             break;

@@ -1,8 +1,17 @@
 // Saving and loading the one saved game, and the two prompts of the menu.
+#include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 
+#include "fileio/Limits.h"
+#include "fileio/ReadWhole.h"
+#include "fileio/WriteReplacing.h"
 #include "game/Unit1.h"
 #include "game/menu/SaveFile.h"
+#include "game/menu/SavePosition.h"
+#include "game/stage/Portrait.h"
+#include "toolkit/Application.h"
 
 namespace {
 
@@ -38,7 +47,10 @@ void prepareFromTitle(TForm1& form) {
     form.default_message_koudou();
 }
 
+// The question alone on the screen: the menu's own rows (its settings among them) go,
+// and the question reads in the answers' white, not in the menu's grey hint.
 void prompt(TForm1& form, std::u16string yes, std::u16string mode, std::u16string question) {
+    form.clearselect();
     form.select[1] = 1;
     form.selectcaption[1] = std::move(yes);
     form.select[2] = 2;
@@ -46,21 +58,54 @@ void prompt(TForm1& form, std::u16string yes, std::u16string mode, std::u16strin
     form.nowcommand = std::move(mode);
     form.showselect();
     form.Meswin->setCaption(std::move(question));
+    form.Meswin->setFontColor(tk::clWhite);
+}
+
+// The position the companion file holds for the save whose bytes are `save`, if any. A
+// missing, foreign or damaged companion gives none: the save then loads as it always has.
+std::optional<qm::saveposition::Position> savedposition(std::string_view save) {
+    const std::string path = qm::saveposition::path();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    try {
+        return qm::saveposition::parse(qm::fileio::readWhole<std::string>(path, qm::fileio::limit::kSave), save);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
 
 void TForm1::savegamefile() {
-    qm::savefile::store(qm::savefile::path(qm::gamefiles::Use::Write), collect(*this));
+    const qm::savefile::Values values = collect(*this);
+    const std::string path = qm::savefile::path(qm::gamefiles::Use::Write);
+    qm::savefile::store(path, values);
+    // The save is written and loads without its companion; a companion that cannot be
+    // written is reported and leaves the old one, which no longer matches.
+    try {
+        const qm::saveposition::Position pos{actor_x, actor_dir == u"left"};
+        qm::fileio::writeReplacing(qm::saveposition::path(qm::gamefiles::Use::Write),
+                                   qm::saveposition::format(pos, qm::savefile::format(values)));
+    } catch (const std::exception& e) {
+        tk::Application::instance().showError(std::string("the position could not be kept beside the save: ") +
+                                              e.what());
+    }
 }
 
 void TForm1::loadgamefile() {
     // Every line is checked before any field changes: a damaged file leaves the game as it was.
     const std::string path = qm::savefile::path();
-    const qm::savefile::Values values = qm::savefile::load(path);
+    const std::string save = qm::fileio::readWhole<std::string>(path, qm::fileio::limit::kSave);
+    const qm::savefile::Values values = qm::savefile::parse(save, path);
+    const std::optional<qm::saveposition::Position> pos = savedposition(save);
     const bool fromTitle = bamen == u"title";
+    if (values[1] != place) stage::takedownballoon(*this);
     restore(*this, values);
     if (fromTitle) prepareFromTitle(*this);
+    if (pos) {
+        actor_x = pos->x;
+        actor_dir = pos->facingLeft ? u"left" : u"right";
+    }
     koudouon();
 }
 

@@ -12,11 +12,18 @@ std::string selectName(int k) { return "Select" + std::to_string(k); }
 void layout(TForm1& f) {
     const std::u16string& mode = f.nowcommand;
     if (mode == u"save" || mode == u"load") {
+        // The two answers stand in a column next to the question in the message window,
+        // never on it: above it when the scene has room there, else below it.
+        constexpr int kGap = 6;
+        constexpr int kPitch = 28;
+        const tk::Label& question = *f.Meswin;
+        const int above = question.top() - kGap - kPitch - 22;
+        const int first = above >= f.Bg->top() ? above : question.top() + question.height() + kGap;
         for (int k = 1; k <= 2; ++k) {
             auto& l = f.labelNamed(selectName(k));
             l.setWidth(216);
             l.setLeft(136);
-            l.setTop(k == 1 ? 372 : 412);
+            l.setTop(first + kPitch * (k - 1));
         }
     } else if (mode == u"sentaku" || mode == u"menu") {
         for (int k = 1; k <= 5; ++k) {
@@ -26,14 +33,24 @@ void layout(TForm1& f) {
             l.setTop(112 + 30 * (k - 1));
         }
     } else if (mode == u"item") {
+        // Four rows of two in the top right corner of the scene, wholly inside it, with the
+        // page label and the arrows to their left: clear of the command bar at the
+        // character's feet and of the message window below the scene, which describes the
+        // item pointed at.
+        constexpr int kPitch = 26;
+        constexpr int kRight = 8;  // pixels from the right edge
+        const int first = f.Bg->top() + 6;
+        const int columns[2] = {f.clientWidth() - kRight - 2 * 160 - 8, f.clientWidth() - kRight - 160};
         for (int k = 1; k <= 8; ++k) {
             auto& l = f.labelNamed(selectName(k));
             l.setWidth(160);
-            l.setLeft(k % 2 == 1 ? 28 : 196);
-            // Rows 24 pixels apart, so that the fourth (labels 7 and 8) ends
-            // above the window's bottom edge instead of being cut in half.
-            l.setTop(342 + 24 * ((k - 1) / 2));
+            l.setLeft(columns[(k - 1) % 2]);
+            l.setTop(first + kPitch * ((k - 1) / 2));
         }
+        f.Select_label->setBounds(columns[0] - 6 - 114, first, 114, 25);
+        for (tk::Label* arrow : {f.Itemcursor_up, f.Itemcursor_down}) arrow->setLeft(columns[0] - 6 - 13);
+        f.Itemcursor_up->setTop(first + kPitch + 2);
+        f.Itemcursor_down->setTop(first + 3 * kPitch + 2);
     }
 }
 
@@ -84,6 +101,12 @@ void TForm1::Selectmove() {
 
 void TForm1::SelectMouseMove(tk::Control& Sender) {
     if (auto* l = dynamic_cast<tk::Label*>(&Sender)) l->setFontColor(tk::rgb(175, 166, 136));
+    // In the item list the message window describes the item pointed at.
+    const std::string& name = Sender.name();
+    if (nowcommand == u"item" && name.size() == 7 && name[6] >= '1' && name[6] <= '8') {
+        const int itemno = select[static_cast<std::size_t>(name[6] - '0')];
+        if (itemno > 0 && itemno != 9999) Meswin->setCaption(itemname(itemno) + u"…" + itemtext(itemno));
+    }
 }
 
 void TForm1::SelectMouseLeave(tk::Control& Sender) {

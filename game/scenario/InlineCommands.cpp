@@ -9,6 +9,7 @@
 #include "game/menu/SaveFile.h"
 #include "game/scenario/Step.h"
 #include "game/scenario/TextOps.h"
+#include "game/stage/Portrait.h"
 #include "toolkit/Error.h"
 #include "toolkit/Text.h"
 
@@ -68,6 +69,7 @@ void pictureCommands(TForm1& f, std::u16string& line) {
                 f.Chara->hide();
             } else {
                 f.Chara->show();
+                stage::liftportrait(f);
                 f.ImagefromRS("Chara", name, "bmp");
             }
         } else {
@@ -165,7 +167,11 @@ bool inlineCommands(TForm1& f, Step& s) {
         if (n >= 1) f.mesno = n - 1;  // read at the next step
     }
     if ((p = line.find(u"place")) != npos) {
-        f.place = takeSaved(line, p, u"place", qm::savefile::kLastPlace, "a place of the game");
+        const int to = takeSaved(line, p, u"place", qm::savefile::kLastPlace, "a place of the game");
+        // A balloon stands over someone of the place it was put up in; a skip can reach
+        // the next place before its time is up.
+        if (to != f.place) stage::takedownballoon(f);
+        f.place = to;
         return kAgain;
     }
     if ((p = line.find(u"actorx")) != npos) {

@@ -55,9 +55,10 @@ void readAndWork(TForm1& f, Step& s) {
 
 using Lines = std::array<std::u16string, 9>;  // 1..8
 
-// Cuts the line into at most eight display lines at "kg0"; after a "「" the following
-// lines are indented by two spaces. Returns the number of rows past the eighth, which the
-// message window has no room for and which are dropped.
+// Cuts the line into at most eight display lines at "kg0"; the lines that go on a speech
+// (after a "「" that no "」" has closed yet) are indented by two spaces, and narration
+// after the closing "」" starts at the margin again. Returns the number of rows past the
+// eighth, which the message window has no room for and which are dropped.
 int displayLines(std::u16string line, Lines& d) {
     bool indent = false;
     for (int i = 1; i <= 8; ++i) {
@@ -70,7 +71,12 @@ int displayLines(std::u16string line, Lines& d) {
             line.clear();
         }
         if (indent) d[i] = u"  " + d[i];
-        if (d[i].find(u'「') != npos) indent = true;
+        const std::size_t opening = d[i].rfind(u'「');
+        const std::size_t closing = d[i].rfind(u'」');
+        if (opening != npos && (closing == npos || closing < opening))
+            indent = true;
+        else if (closing != npos)
+            indent = false;
     }
     if (line.empty()) return 0;
     int rows = 1;

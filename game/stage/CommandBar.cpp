@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::array<const char*, 4> kLabels = {"Com1", "Com2", "Com3", "Com4"};
 constexpr std::array<const char*, 4> kFrames = {"Comf1", "Comf2", "Comf3", "Comf4"};
+constexpr int kBarGap = 4;  // pixels between the character's feet and the bar
 
 void setButton(TForm1& form, int i, bool on) {
     for (tk::Control* c : {static_cast<tk::Control*>(&form.imageNamed(kFrames[i])),
@@ -31,6 +32,14 @@ void bringBarToFront(TForm1& form) {
     for (tk::Control* c : want) c->bringToFront();
 }
 
+void layoutcaptions(TForm1& form) {
+    int top = form.actor_y - 52;
+    for (const char* name : {"act_caption1", "act_caption2", "act_caption3", "act_caption4"}) {
+        form.labelNamed(name).setTop(top);
+        top -= 20;
+    }
+}
+
 }  // namespace
 
 void TForm1::koudouon() {
@@ -38,11 +47,7 @@ void TForm1::koudouon() {
     const std::array<const char16_t*, 4> captions = {u"1:見る", u"2:話しかける", u"3:手をのばす", u"4:たたく"};
     for (int i = 0; i < 4; ++i) labelNamed(kLabels[i]).setCaption(captions[i]);
     // The caption rack stands above the character of the place being left.
-    int top = actor_y - 52;
-    for (const char* name : {"act_caption1", "act_caption2", "act_caption3", "act_caption4"}) {
-        labelNamed(name).setTop(top);
-        top -= 20;
-    }
+    layoutcaptions(*this);
     // The mode, the frame tick and the keys first: a picture that fails to load below must
     // not leave them dead.
     bamen = u"koudou";
@@ -52,22 +57,39 @@ void TForm1::koudouon() {
     ImagefromRS("Backimg", u"back", "jpg");
     showcommand();
     showplace();
+    // At the start of a session no place has been left: the rack would stand above the
+    // window, and the first answers would be given out of sight. It stands above the
+    // character of the place entered instead.
+    if (labelNamed("act_caption1").top() < Bg->top()) layoutcaptions(*this);
     showactor();
+    showcommand();  // at the feet of the character as the place shows it
     helphint();
 }
 
 void TForm1::showcommand() {
-    if (bamen == u"koudou") {
-        const int left = static_cast<int>(std::clamp(static_cast<long long>(actor_x) - 156, 4LL, 314LL));
-        const int top = actor_y + 10;
-        for (int i = 0; i < 4; ++i) {
-            const int x = left + 86 * i;
+    if (bamen == u"koudou" || bamen == u"itemuse") {
+        // The four commands, or with an item in hand its two working buttons (1:使う and
+        // 4:やめる) side by side, at the character's feet: the signs of a place hang above
+        // the heads, and the reach marker and the balloon stand over the tops of the people
+        // and things in it.
+        const bool inhand = bamen == u"itemuse";
+        const std::array<int, 2> inhandButtons = {0, 3};
+        const int count = inhand ? 2 : 4;
+        // Centred a little left of the character, within the window.
+        const long long shift = inhand ? 66 : 156;
+        const long long widest = clientWidth() - 4 - (86 * count - 2);
+        const int left = static_cast<int>(std::clamp(static_cast<long long>(actor_x) - shift, 4LL, widest));
+        const int sceneBottom = Bg->top() + Bg->height();
+        const int height = labelNamed(kLabels[0]).height();
+        const int top = std::min(Bg->top() + actor_y + actor->height() + kBarGap, sceneBottom - height - kBarGap);
+        for (int i = 0; i < 4; ++i) setButton(*this, i, !inhand || i == 0 || i == 3);
+        for (int slot = 0; slot < count; ++slot) {
+            const int i = inhand ? inhandButtons[static_cast<std::size_t>(slot)] : slot;
             for (tk::Control* c : {static_cast<tk::Control*>(&imageNamed(kFrames[i])),
                                    static_cast<tk::Control*>(&labelNamed(kLabels[i]))}) {
-                c->setLeft(x);
+                c->setLeft(left + 86 * slot);
                 c->setTop(top);
             }
-            setButton(*this, i, true);
         }
     } else if (menumode) {
         for (int i = 0; i < 4; ++i) setButton(*this, i, false);

@@ -30,6 +30,11 @@ void updatereachmarker(TForm1& f) {
     tk::Label& m = marker(f);
     m.setLeft(target.left() + target.width() / 2 - m.width() / 2);
     m.setTop(target.top() - m.height() - kGap);
+    // An answer's balloon over the same target: the marker stands on top of it.
+    const tk::Image& b = *f.balloon;
+    const bool apart = m.left() + m.width() <= b.left() || b.left() + b.width() <= m.left() ||
+                       m.top() + m.height() <= b.top() || b.top() + b.height() <= m.top();
+    if (b.visible() && b.picture() && !apart) m.setTop(b.top() - m.height() - kGap);
     m.show();
 }
 

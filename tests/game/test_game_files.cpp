@@ -158,7 +158,7 @@ TEST_F(InstalledGame, GamePlaysSavesAndContinuesFromThePlayersFolder) {
     digit('1');
     EXPECT_TRUE(errors().empty()) << errors().front();
     EXPECT_EQ(readFile((player_ / "files/save.dat").string()), saveBytes(stateOf(f)));
-    EXPECT_EQ(filesIn((player_ / "files").string()), (std::vector<std::string>{"save.dat"}));
+    EXPECT_EQ(filesIn((player_ / "files").string()), (std::vector<std::string>{"save.dat", "save.pos"}));
     EXPECT_EQ(filesIn((shipped_ / "files").string()), (std::vector<std::string>{"back.jpg", "menubg.jpg", "midi01.mid"}));
     EXPECT_FALSE(fs::exists("files")) << "nothing is written to the working folder";
 

@@ -14,12 +14,47 @@ const std::string kToAction = "place1.actorx50.actor_ractor_graphic=actor1.endcl
 
 std::string firstRow(const std::string& meswin) { return meswin.substr(0, meswin.find("\r\n")); }
 
+// As many rows of the message window as `like` has.
+std::string firstRows(const std::string& meswin, const std::string& like) {
+    std::size_t rows = 0;
+    for (std::size_t p = 0; (p = like.find("\r\n", p)) != std::string::npos; p += 2) ++rows;
+    std::size_t end = 0;
+    for (std::size_t r = 0; r <= rows && end != std::string::npos; ++r) {
+        end = meswin.find("\r\n", r == 0 ? 0 : end + 2);
+    }
+    return meswin.substr(0, end);
+}
+
 using Interpreter = ScenarioFixture;
 
 TEST_F(Interpreter, CommentLineIsSkippedAndDisplayLinesFollowKg0AndTheBracket) {
     TForm1& f = startScript({"//comment", "あ「いkg0う」kg0え"});
     EXPECT_EQ(f.mesno, 2);
-    EXPECT_EQ(meswin(), "あ「い\r\n  う」\r\n  え\r\n  \r\n  \r\n  \r\n  \r\n  ");
+    // The speech goes on indented; the narration after its closing bracket does not.
+    EXPECT_EQ(meswin(), "あ「い\r\n  う」\r\nえ\r\n\r\n\r\n\r\n\r\n");
+}
+
+// Where the hanging indent of a speech starts and ends: at the display line holding the
+// opening bracket, and at the one holding the closing bracket (the same line too).
+TEST_F(Interpreter, HangingIndentEndsWithTheClosingBracket) {
+    struct Case {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"「あ」kg0い", "「あ」\r\nい"},                           // closed on its own line
+        {"「あkg0い」kg0う", "「あ\r\n  い」\r\nう"},           // closed on the next
+        {"「あ」「いkg0う", "「あ」「い\r\n  う"},               // a second speech opened after the first
+        {"「あkg0い」「うkg0え", "「あ\r\n  い」「う\r\n  え"},  // closed and opened again
+        {"あkg0い」kg0う", "あ\r\nい」\r\nう"},                  // a stray closing bracket
+    };
+    std::vector<std::string> lines;
+    for (const Case& c : cases) lines.push_back(c.line);
+    startScript(lines);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(firstRows(meswin(), c.shown), c.shown);
+        next();
+    }
 }
 
 TEST_F(Interpreter, TextAfterTheEighthBreakIsNotShown) {

@@ -82,10 +82,11 @@ TEST_P(ItemPages, LabelsPageAndArrows) {
         if (!used) continue;
         EXPECT_EQ(f.select[k], c.shown[static_cast<std::size_t>(k - 1)]) << "label " << k;
         EXPECT_EQ(u8(l.caption()), "　" + std::to_string(k) + ".") << "label " << k;
-        EXPECT_EQ(l.left(), k % 2 == 1 ? 28 : 196);
+        // Two columns in the top right corner of the scene.
+        EXPECT_EQ(l.left(), k % 2 == 1 ? 324 : 492);
         EXPECT_EQ(l.width(), 160);
-        // The bottom row too stands wholly inside the window.
-        EXPECT_LE(l.top() + l.height(), f.clientHeight()) << "label " << k;
+        // The bottom row too stands wholly inside the scene.
+        EXPECT_LE(l.top() + l.height(), f.Bg->top() + f.Bg->height()) << "label " << k;
         if (k > 2) {
             EXPECT_GE(l.top(), label("Select" + std::to_string(k - 2)).top() + l.height()) << "label " << k;
         }
@@ -185,21 +186,24 @@ TEST_F(Items, ChoosingAnEntryTakesItInHandUntilPutAway) {
     EXPECT_EQ(u8(f.nowcommand), "");
     EXPECT_EQ(meswin(), "を使う。\r\n\r\n　…");
     EXPECT_FALSE(label("Select1").visible());
-    for (int n : {1, 2, 4}) {
+    // The two buttons that work, side by side and both numbered.
+    for (int n : {1, 4}) {
         EXPECT_TRUE(label("Com" + std::to_string(n)).visible()) << n;
         EXPECT_TRUE(image("Comf" + std::to_string(n)).visible()) << n;
     }
+    EXPECT_FALSE(label("Com2").visible());
     EXPECT_FALSE(label("Com3").visible());
-    EXPECT_EQ(label("Com1").left(), 28);
-    EXPECT_EQ(label("Com2").left(), 124);
-    EXPECT_EQ(label("Com4").left(), 384);
-    EXPECT_EQ(label("Com4").top(), 292);
+    // At the character's feet, as the four commands stand.
+    EXPECT_EQ(label("Com1").left(), f.actor_x - 66);
+    EXPECT_EQ(label("Com4").left(), label("Com1").left() + 86);
+    for (const char* button : {"Com1", "Com4", "Comf1", "Comf4"})
+        EXPECT_EQ(f.findControl(button)->top(), f.actor->top() + f.actor->height() + 4) << button;
     EXPECT_EQ(u8(label("Com1").caption()), "1:使う");
-    EXPECT_EQ(u8(label("Com4").caption()), "やめる");
+    EXPECT_EQ(u8(label("Com4").caption()), "4:やめる");
     ASSERT_NE(f.Backimg->picture(), nullptr);
     EXPECT_EQ(f.Backimg->picture()->width(), 660);
 
-    // With nothing in reach, "1:使う" and the captionless button 2 do nothing; "やめる" puts the item away.
+    // With nothing in reach, "1:使う" does nothing; "4:やめる" puts the item away.
     clickOn(label("Com1"));
     EXPECT_EQ(u8(f.bamen), "itemuse");
     clickOn(label("Com4"));

@@ -142,9 +142,10 @@ TEST_F(Menu, SaveAndLoadPromptsByKey) {
     EXPECT_EQ(meswin(), "これまでのことを記録する？");
     EXPECT_EQ(u8(label("Select1").caption()), "　1.する");
     EXPECT_EQ(u8(label("Select2").caption()), "　2.やめる");
+    // The answers stand above the question in the message window (at 390), not on it.
     EXPECT_EQ(label("Select1").left(), 136);
-    EXPECT_EQ(label("Select1").top(), 372);
-    EXPECT_EQ(label("Select2").top(), 412);
+    EXPECT_EQ(label("Select1").top(), 334);
+    EXPECT_EQ(label("Select2").top(), 362);
     EXPECT_EQ(label("Select1").width(), 216);
     digit('2');  // やめる: back to the menu
     expectMenuShown(f);

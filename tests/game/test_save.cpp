@@ -36,8 +36,8 @@ TEST_F(Save, FileBytesAreTheStateInDecimalLinesWithCrLf) {
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 103);
     EXPECT_EQ(bytes.substr(0, 8), "3\r\n1\r\n2\r");
     EXPECT_NE(bytes.find("\r\n-5\r\n"), std::string::npos);
-    // Nothing but the save file is left behind.
-    EXPECT_EQ(filesIn("files"), (std::vector<std::string>{"back.jpg", "menubg.jpg", "save.dat"}));
+    // Nothing but the save file and its companion (the position) is left behind.
+    EXPECT_EQ(filesIn("files"), (std::vector<std::string>{"back.jpg", "menubg.jpg", "save.dat", "save.pos"}));
 }
 
 TEST_F(Save, FreshGameInPlaceOne) {
@@ -65,7 +65,9 @@ TEST_F(Save, RoundTripThroughTheLoadPrompt) {
     loadFromMenu();
     EXPECT_EQ(stateOf(f), saved);
     EXPECT_EQ(f.flag[4], -3);
-    EXPECT_EQ(f.actor_x, walkedTo) << "the character's position is not saved";
+    // The companion beside the save gives back where the character stood.
+    EXPECT_EQ(f.actor_x, 167);
+    EXPECT_NE(walkedTo, 167);
     EXPECT_EQ(u8(f.bamen), "koudou");
     EXPECT_FALSE(f.menumode);
     EXPECT_EQ(meswin(), "さて、どうしようか。");
@@ -80,7 +82,7 @@ TEST_F(Save, SavingTwiceKeepsOnlyTheSecondState) {
     tick(12);
     saveFromMenu();
     EXPECT_EQ(readFile("files/save.dat"), saveBytes(stateOf(f)));
-    EXPECT_EQ(filesIn("files"), (std::vector<std::string>{"back.jpg", "menubg.jpg", "save.dat"}));
+    EXPECT_EQ(filesIn("files"), (std::vector<std::string>{"back.jpg", "menubg.jpg", "save.dat", "save.pos"}));
 }
 
 // ---- damaged files: the error box, and nothing changes ----

@@ -157,8 +157,9 @@ TEST_P(SaveTemporary, SaveLandsWholeAndTouchesNothingElse) {
     EXPECT_EQ(meswin(), "記録を書きとめた。");
     EXPECT_EQ(readFile("files/save.dat"), saveBytes(stateOf(f)));
     EXPECT_EQ(readFile("victim.txt"), "keep me") << "a link at a temporary name was followed";
-    // Nothing but the save is new; nothing planted is gone.
+    // Nothing but the save and its companion is new; nothing planted is gone.
     plantedFiles.push_back("save.dat");
+    plantedFiles.push_back("save.pos");
     std::sort(plantedFiles.begin(), plantedFiles.end());
     plantedFiles.erase(std::unique(plantedFiles.begin(), plantedFiles.end()), plantedFiles.end());
     EXPECT_EQ(filesIn("files"), plantedFiles);

@@ -17,7 +17,7 @@ TEST_F(Skip, ALineAFrameUntilTheChoiceThenOnToTheEndOfMessageMode) {
     EXPECT_EQ(f.mesno, 1) << "the key itself shows nothing new";
     tick();
     EXPECT_EQ(f.mesno, 2);
-    EXPECT_EQ(meswin(), "二「台詞\r\n  続く」\r\n  \r\n  \r\n  \r\n  \r\n  \r\n  ");
+    EXPECT_EQ(meswin(), "二「台詞\r\n  続く」\r\n\r\n\r\n\r\n\r\n\r\n");
     tick();
     EXPECT_EQ(f.mesno, 3);
     tick();

@@ -20,7 +20,8 @@ class CommandBar : public StageFixture, public ::testing::WithParamInterface<Bar
 TEST_P(CommandBar, StandsBesideThePlayerWithinTheWindow) {
     TForm1& f = startAction(2, GetParam().actorX);
     tick();
-    const int top = f.actor_y + 10;
+    // At the character's feet: clear of the signs above the heads and of the marker.
+    const int top = f.actor->top() + f.actor->height() + 4;
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         const tk::Label& com = label("Com" + std::to_string(n));
@@ -184,7 +185,8 @@ TEST_F(Commands, ItemUseBarOnlyPutsTheItemAway) {
         bool visible;
         int left;
     };
-    for (const Shown s : {Shown{1, true, 28}, Shown{2, true, 124}, Shown{3, false, 0}, Shown{4, true, 384}}) {
+    // "1:使う" and "4:やめる" side by side at the character's feet; nothing else.
+    for (const Shown s : {Shown{1, true, 300 - 66}, Shown{2, false, 0}, Shown{3, false, 0}, Shown{4, true, 300 - 66 + 86}}) {
         SCOPED_TRACE(s.n);
         const tk::Label& com = label("Com" + std::to_string(s.n));
         EXPECT_EQ(com.visible(), s.visible);
@@ -194,12 +196,12 @@ TEST_F(Commands, ItemUseBarOnlyPutsTheItemAway) {
             EXPECT_EQ(com.left(), s.left);
         }
     }
-    EXPECT_EQ(u8(label("Com4").caption()), "やめる");
+    EXPECT_EQ(u8(label("Com4").caption()), "4:やめる");
 
     app().mouseMove(label("Com1").left() + 10, label("Com1").top() + 10);
     app().pump();
     EXPECT_EQ(label("Com1").fontColor(), 0x4D4F51u);
-    for (int n : {1, 2}) {
+    for (int n : {1}) {
         act(n);
         EXPECT_EQ(u8(f.bamen), "itemuse");
         EXPECT_EQ(f.equipitem, 1);

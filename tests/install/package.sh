@@ -143,7 +143,7 @@ run_game=(env LD_LIBRARY_PATH="$x$lib" "$x/usr/games/quillmarsh")
 # The same game from a folder holding the repository's files/ (the player's save and
 # settings are not the game's): the files it opens at start-up.
 mkdir -p "$WORK/repo_run/files" "$WORK/run" "$HOME_DIR"
-find "$repo/files" -maxdepth 1 -type f ! -name save.dat ! -name config.txt -exec cp {} "$WORK/repo_run/files/" \;
+find "$repo/files" -maxdepth 1 -type f ! -name save.dat ! -name save.pos ! -name config.txt -exec cp {} "$WORK/repo_run/files/" \;
 start_xvfb
 start_game "$WORK/repo_run" strace -f -qq -e trace=openat,open -o "$WORK/repo.trace" "${run_game[@]}"
 wait_for_first_line

@@ -2,6 +2,7 @@
 // Enter, Space and clicks advance the story, held arrow keys and a held mouse button walk,
 // the digit keys and the command buttons act, the key I opens the item list. The route
 // is the one of data/scripts/ROUTE.md.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -101,6 +102,53 @@ protected:
         if (form().closed()) return;
         if (!form().mesdemo.empty()) scripts_.insert(u8(form().mesdemo));
         if (form().bamen == u"koudou") places_.insert(form().place);
+        observePortrait();
+    }
+
+    // A portrait that is up: nobody of the place is drawn over its figure, and it belongs to
+    // the script being read, not to the one before it.
+    void observePortrait() {
+        const TForm1& f = form();
+        const tk::Picture* p = f.Chara->visible() ? f.Chara->picture() : nullptr;
+        const std::string script = u8(f.mesdemo);
+        if (p) {
+            ++portraitLines_;
+            if (script != lastScript_ && f.Chara->picturePtr() == lastPortrait_)
+                ADD_FAILURE() << "the portrait of " << lastScript_ << " is carried into " << script;
+            expectPortraitUncovered(f, *p);
+        }
+        lastScript_ = script;
+        lastPortrait_ = p ? f.Chara->picturePtr() : nullptr;
+    }
+
+    void expectPortraitUncovered(const TForm1& f, const tk::Picture& p) {
+        // The box around the figure (the pixels that are not the key colour).
+        int left = p.width(), top = p.height(), right = -1, bottom = -1;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x)
+                if (p.pixel(x, y) != p.keyPixel()) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        left += f.Chara->left();
+        right += f.Chara->left();
+        top += f.Chara->top();
+        bottom += f.Chara->top();
+        const auto& order = f.stackingOrder();
+        const auto at = [&](const tk::Control* c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
+        std::vector<std::string> names{"actor", "Bg_front"};
+        for (int k = 1; k <= 10; ++k) names.push_back("obj" + std::to_string(k));
+        for (int k = 1; k <= 6; ++k) names.push_back("ppl" + std::to_string(k));
+        for (const std::string& name : names) {
+            const tk::Image& c = f.imageNamed(name);
+            if (!c.visible() || !c.picture()) continue;
+            const bool apart = c.left() > right || c.left() + c.width() <= left || c.top() > bottom ||
+                               c.top() + c.height() <= top;
+            if (!apart && at(&c) > at(f.Chara))
+                ADD_FAILURE() << name << " covers the portrait in " << u8(f.mesdemo) << ", place " << f.place;
+        }
     }
 
     bool inAction() { return form().bamen == u"koudou"; }
@@ -228,6 +276,13 @@ protected:
 private:
     std::set<std::string> scripts_;
     std::set<int> places_;
+    std::string lastScript_;
+    tk::PicturePtr lastPortrait_;
+
+protected:
+    int portraitLines_ = 0;
+
+private:
     int advances_ = 0, choices_ = 0, actions_ = 0;
 };
 
@@ -271,6 +326,7 @@ void Walkthrough::play(const std::vector<RouteStep>& steps) {
         EXPECT_TRUE(scripts_.count("demo" + std::to_string(n))) << "demo" << n << " never ran";
     }
     EXPECT_EQ(places_, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_GT(portraitLines_, 0) << "no portrait was looked at";
 }
 
 TEST_F(Walkthrough, PlaysTheBuiltInStoryFromTheFirstLineToGameOver) { play(route()); }
