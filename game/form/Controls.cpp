@@ -286,6 +286,9 @@ void TForm1::createControls() {
     onKeyUp = [this](int k) { FormKeyUp(k); };
     onOtherButtonUp = [this](tk::MouseButton b) { FormOtherButtonUp(b); };
     onMouseWheel = [this](int steps) { FormMouseWheel(steps); };
+    onPadDown = [this](int b) { FormPadDown(b); };
+    onPadUp = [this](int b) { FormPadUp(b); };
+    onPadPlugged = [this](bool in) { FormPadPlugged(in); };
 }
 
 tk::Label& TForm1::labelNamed(std::string_view name) const {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "midi/backend/MidiOutBackend.h"
+#include "midi/backend/OutputLevel.h"
 
 #ifndef QM_SOUNDFONT
 #define QM_SOUNDFONT "/usr/share/sounds/sf2/TimGM6mb.sf2"
@@ -26,6 +27,11 @@ struct TFluidSynthOptions {
     bool Audio = true;  // false: no audio output; the sound is only rendered on request
     double SampleRate = 44100.0;
     bool Effects = true;  // reverb and chorus
+    // The synthesizer's output gain: the one place that sets how loud a song
+    // sounds, on a sound device and in a rendering alike (FluidSynth's own
+    // default, 0.2, leaves General MIDI songs about 15 dB under full scale).
+    double Gain = DefaultGain;
+    static constexpr double DefaultGain = 1.0;
     // The audio output: empty for the first of the system's that works, or a
     // FluidSynth driver name ("file" writes AudioFile, for measurements).
     std::string AudioDriver;
@@ -40,7 +46,7 @@ struct TFluidSynthOptions {
     int64_t StepSlackUs = 8000;
 };
 
-class TFluidSynthPort : public TMidiOutPort {
+class TFluidSynthPort : public TMidiOutPort, public TMidiOutputLevel {
 public:
     // Renders Frames stereo frames, interleaved left and right, from the synth
     // (only meaningful without an audio output). Returns false on failure.
