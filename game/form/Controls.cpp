@@ -255,9 +255,9 @@ void TForm1::createControls() {
     Backlogwin = &makeLabel(f, "Backlogwin", 24, 24, 612, 392);
     Backlogwin->setTransparent(true);
     Backlogwin->setFontColor(tk::clWhite);
-    Helpbox = &makeLabel(f, "Helpbox", 50, 40, 560, 290);
+    Helpbox = &makeLabel(f, "Helpbox", 30, 14, 600, 412);
     Helpbox->setColor(tk::clBlack);
-    Helpwin = &makeLabel(f, "Helpwin", 66, 52, 528, 266);
+    Helpwin = &makeLabel(f, "Helpwin", 46, 24, 568, 392);
     Helpwin->setTransparent(true);
     Helpwin->setFontColor(tk::clWhite);
     for (tk::Label* panel : {Panelcover, Backlogwin, Helpbox, Helpwin}) {

@@ -28,10 +28,11 @@ struct TFluidSynthOptions {
     double SampleRate = 44100.0;
     bool Effects = true;  // reverb and chorus
     // The synthesizer's output gain: the one place that sets how loud a song
-    // sounds, on a sound device and in a rendering alike (FluidSynth's own
-    // default, 0.2, leaves General MIDI songs about 15 dB under full scale).
+    // sounds, on a sound device and in a rendering alike. FluidSynth's own
+    // default, 0.2, leaves General MIDI songs some 15 dB under full scale; at
+    // this gain the game's tunes peak about 2 dB under it.
     double Gain = DefaultGain;
-    static constexpr double DefaultGain = 1.0;
+    static constexpr double DefaultGain = 1.16;
     // The audio output: empty for the first of the system's that works, or a
     // FluidSynth driver name ("file" writes AudioFile, for measurements).
     std::string AudioDriver;

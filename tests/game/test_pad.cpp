@@ -8,6 +8,7 @@
 
 #include "midi/backend/RecordBackend.h"
 #include "tests/game/MenuFixture.h"
+#include "tests/game/Shots.h"
 #include "toolkit/Error.h"
 #include "toolkit/Pad.h"
 #include "toolkit/media/SharedSynth.h"
@@ -173,6 +174,7 @@ TEST_F(Pad, ButtonsInEachMode) {
         EXPECT_FALSE(f.padused) << "no focus before the pad is used";
         for (B b : c.buttons) push(b);
         EXPECT_TRUE(c.result(f)) << c.what;
+        if (std::string(c.what) == "down: the focus on the second choice") shoot("pad_focus_choice");
         EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors().front());
         clearErrors();
     }
@@ -223,6 +225,7 @@ TEST_F(Pad, PluggedInAndOutDuringPlay) {
     EXPECT_TRUE(f.padused);
     EXPECT_EQ(f.padfocus, 2);
     EXPECT_EQ(label("Com2").fontColor(), tk::rgb(81, 79, 77)) << "the focus shows";
+    shoot("pad_focus_command");
     hold(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     tick(5);
     const int walked = f.actor_x;
