@@ -66,7 +66,7 @@ void step(TForm1& f, int delta) {
         }
     } else {
         mark(f, list, entries[at], false);
-        f.padfocus = entries[at + static_cast<std::size_t>(delta)];
+        f.padfocus = entries[delta > 0 ? at + 1 : at - 1];
     }
     f.padshowfocus();
 }

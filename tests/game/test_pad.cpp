@@ -102,7 +102,7 @@ TEST_F(Pad, ButtonsInEachMode) {
         writeScript("ppl1_3", {"/com1", "flag5+1.見た。", "/com2", "flag6+1.話した。"});
         TForm1& f = startInAction(getitems(9), 167, "actor_r");
         if (m == Mode::Items || m == Mode::ItemInHand) key('I');
-        if (m == Mode::ItemInHand) digit('1');
+        if (m == Mode::ItemInHand) clickOn(label("Select1"));
         if (m == Mode::Menu || m == Mode::SaveQuestion) key(tk::key::Escape);
         if (m == Mode::SaveQuestion) key('S');
         return f;
