@@ -4,7 +4,7 @@ namespace tk::pad {
 
 // The buttons of a game controller as the form sees them. The directions come from the
 // D-pad and from the left stick pushed past its dead zone; Skip is the right shoulder
-// button or the right trigger pulled past half way. Every controller plugged in sends the
+// button or the right trigger pulled past half way; Auto the left shoulder button. Every controller plugged in sends the
 // same buttons: two pads act as one.
 enum Button : int {
     A = 1,  // the lower face button: advance, confirm
@@ -18,6 +18,7 @@ enum Button : int {
     Left,
     Right,
     Skip,
+    Auto,  // the left shoulder button
 };
 
 }  // namespace tk::pad

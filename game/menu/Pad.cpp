@@ -1,7 +1,8 @@
 // The game controller: the D-pad and the left stick walk and move a focus over what can
 // be picked (choices, items, menu rows, a question's answers, command buttons); A picks
 // or goes on, B backs out, X the items, Y the read-back, Start the menu, Back the help;
-// the skip button held skips as Ctrl does. Every action is one the keys and the mouse
+// the skip button held skips as Ctrl does; the left shoulder turns auto-advance on and
+// off where it is connected (TForm1::padautotoggle). Every action is one the keys and the mouse
 // already have; the focus is drawn as the pointer's highlight.
 #include <string>
 #include <vector>
@@ -137,13 +138,18 @@ void TForm1::FormPadDown(int Button) {
             break;
         case tk::pad::Y: openbacklog(); break;
         case tk::pad::Start:
+            // The menu, as Esc: opened in action mode, closed in the menu; in a story scene
+            // whatever Esc does there.
             if (acting && nowcommand.empty())
                 cmdbuttonmenu();
-            else if (bamen == u"menu")
+            else if (bamen == u"menu" || bamen == u"mes")
                 cancelkey();
             break;
         case tk::pad::Back: openhelp(); break;
         case tk::pad::Skip: skipstart(); break;
+        case tk::pad::Auto:
+            if (padautotoggle) padautotoggle();  // auto-advance, where it is built in
+            break;
         case tk::pad::Up: step(*this, -1); break;
         case tk::pad::Down: step(*this, 1); break;
         case tk::pad::Left:

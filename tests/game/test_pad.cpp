@@ -180,6 +180,21 @@ TEST_F(Pad, ButtonsInEachMode) {
     }
 }
 
+// The hooks for features built elsewhere: the left shoulder reaches the auto-advance
+// toggle once it is connected, and nothing before.
+TEST_F(Pad, LeftShoulderReachesTheAutoAdvanceHook) {
+    writeScript("demo1", {"一行目", "二行目"});
+    TForm1& f = start();
+    plug();
+    push(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    EXPECT_EQ(f.mesno, 1) << "unconnected: nothing";
+    int toggled = 0;
+    f.padautotoggle = [&] { ++toggled; };
+    push(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    EXPECT_EQ(toggled, 1);
+    EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors().front());
+}
+
 // Held buttons: the stick and the D-pad walk for as long as they are held; the skip
 // button skips story lines while held.
 TEST_F(Pad, HeldStickWalksAndHeldShoulderSkips) {

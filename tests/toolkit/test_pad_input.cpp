@@ -87,7 +87,7 @@ TEST_F(PadInputTest, EachButtonBecomesItsPadButton) {
         {SDL_CONTROLLER_BUTTON_DPAD_UP, tk::pad::Up},    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, tk::pad::Down},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, tk::pad::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, tk::pad::Right},
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, tk::pad::Skip},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0},        {SDL_CONTROLLER_BUTTON_GUIDE, 0},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, tk::pad::Auto}, {SDL_CONTROLLER_BUTTON_GUIDE, 0},
         {SDL_CONTROLLER_BUTTON_LEFTSTICK, 0},
     };
     for (const auto& c : table) {

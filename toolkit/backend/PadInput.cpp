@@ -27,6 +27,7 @@ int buttonOf(Uint8 b) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return pad::Left;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return pad::Right;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return pad::Skip;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return pad::Auto;
         default: return 0;
     }
 }

@@ -26,7 +26,7 @@ public:
     void releaseAll(Application& app);
 
 private:
-    static constexpr int kButtons = 12;  // tk::pad::Button values 1..11
+    static constexpr int kButtons = 13;  // tk::pad::Button values 1..12
     struct Pad {
         SDL_GameController* controller = nullptr;
         std::array<bool, kButtons> held{};  // what this pad holds, by tk::pad::Button
