@@ -170,8 +170,9 @@ void TForm1::FormPadUp(int /*Button*/) {
 // pad is used again. The keys and the mouse never depended on it.
 void TForm1::FormPadPlugged(bool In) {
     if (In || !padused) return;
-    std::vector<int> entries;
-    const List list = listOf(*this, entries);
-    for (int n : entries) mark(*this, list, n, false);
+    // Every entry, also those hidden now (the command bar while walking).
+    for (int k = 1; k <= 8; ++k) mark(*this, List::Choices, k, false);
+    for (int n = 1; n <= 4; ++n) mark(*this, List::Commands, n, false);
     padused = false;
+    padfocus = 0;
 }
