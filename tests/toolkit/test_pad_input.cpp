@@ -95,7 +95,8 @@ TEST_F(PadInputTest, EachButtonBecomesItsPadButton) {
         button(p, c.sdl, true);
         EXPECT_EQ(form->isPadDown(c.pad), c.pad != 0) << c.sdl;
         button(p, c.sdl, false);
-        EXPECT_EQ(log, c.pad ? V{down(c.pad), up(c.pad)} : V{}) << "SDL button " << c.sdl;
+        const V want = c.pad ? V{down(c.pad), up(c.pad)} : V{};
+        EXPECT_EQ(log, want) << "SDL button " << c.sdl;
         EXPECT_FALSE(form->isPadDown(c.pad));
     }
 }
