@@ -226,7 +226,7 @@ TEST_F(Pad, HeldStickWalksAndHeldShoulderSkips) {
     axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kAxisMax);  // the right trigger skips too
     for (int i = 0; i < 40 && g.bamen != u"koudou"; ++i) tick();
     EXPECT_EQ(u8(g.bamen), "koudou") << "skipped to the end of the story part";
-    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);  // at rest (SDL maps the axis onto 0..32767)
 }
 
 // A pad plugged in during play works at once; pulled out while walking, the walk stops and
