@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -262,6 +263,23 @@ public:
     bool reachmarkeron() const;  // the marker over what is in reach, unless turned off
     // Code units typed per repaint; 0 types the whole line at once.
     std::size_t typingpace() const;
+
+    // ---- game/menu/Pad.cpp: the game controller ----
+    // The focus: the entry the pad's A would pick (a choice, an item, a menu row, a
+    // question's answer, a command button), shown once the pad has been used.
+    bool padused = false;  // a pad button went down; the focus shows until the pad is pulled out
+    int padfocus = 0;      // Select<n> or Com<n> in focus; 0: the first of the list shown
+    void FormPadDown(int Button);
+    void FormPadUp(int Button);
+    void FormPadPlugged(bool In);
+    void padshowfocus();               // highlights the focused entry (after anything redraws them)
+    bool padwalk(int Button) const;    // Left or Right held to walk in action mode
+    bool skipheld() const;             // Ctrl or the pad's skip button held
+    // Hooks for features built elsewhere, connected where they exist: the left shoulder
+    // turns auto-advance on and off; the title offers "3:設定" while a settings screen
+    // is connected.
+    std::function<void()> padautotoggle;
+    std::function<void()> opensettings;
 
 private:
     void createControls();  // game/form/Controls.cpp

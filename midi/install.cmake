@@ -11,7 +11,7 @@ set(QM_MIDI_PUBLIC_HEADERS
     MidiLoops.h MidiMetronome.h MidiNoticeWindow.h MidiPlayDevices.h MidiPlayV.h MidiRender.h
     PortConfigs.h WaitItems.h midi.h)
 set(QM_MIDI_PUBLIC_BACKEND_HEADERS
-    FluidSynthBackend.h MidiOutBackend.h RecordBackend.h SharedPortBackend.h)
+    FluidSynthBackend.h MidiOutBackend.h OutputLevel.h RecordBackend.h SharedPortBackend.h)
 # For the tests that compile each installed header alone.
 set(QM_MIDI_INSTALLED_HEADERS ${QM_MIDI_PUBLIC_HEADERS} MidiVersion.h)
 foreach(h ${QM_MIDI_PUBLIC_BACKEND_HEADERS})

@@ -13,7 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils x11-apps imagemagick openbox
   python3 python3-pil python3-mido libsmf-dev libportsmf-dev libdrumstick-dev qtbase5-dev
-  dpkg-dev debhelper fakeroot file lintian desktop-file-utils appstream strace
+  dpkg-dev debhelper fakeroot file lintian desktop-file-utils appstream strace sox
   abigail-tools doxygen
 )
 

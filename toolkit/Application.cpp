@@ -274,6 +274,17 @@ void Application::dispatchEvent(const InputEvent& e) {
         case InputEvent::Type::Quit:
             f->close();
             break;
+        case InputEvent::Type::PadDown:
+            if (!f->isPadDown(e.key)) f->padsDown_.push_back(e.key);
+            if (f->onPadDown) dispatch([&] { f->onPadDown(e.key); });
+            break;
+        case InputEvent::Type::PadUp:
+            f->padsDown_.erase(std::remove(f->padsDown_.begin(), f->padsDown_.end(), e.key), f->padsDown_.end());
+            if (f->onPadUp) dispatch([&] { f->onPadUp(e.key); });
+            break;
+        case InputEvent::Type::PadPlugged:
+            if (f->onPadPlugged) dispatch([&] { f->onPadPlugged(e.key != 0); });
+            break;
     }
     if (mouse) updateHover();
 }
@@ -320,6 +331,32 @@ void Application::mouseMove(int x, int y) {
 
 void Application::mouseUp(int x, int y, MouseButton b) {
     post({InputEvent::Type::MouseUp, x, y, b});
+    pump();
+}
+
+void Application::padDown(int button) {
+    InputEvent e{InputEvent::Type::PadDown};
+    e.key = button;
+    post(e);
+    pump();
+}
+
+void Application::padUp(int button) {
+    InputEvent e{InputEvent::Type::PadUp};
+    e.key = button;
+    post(e);
+    pump();
+}
+
+void Application::padPress(int button) {
+    padDown(button);
+    padUp(button);
+}
+
+void Application::padPlugged(bool in) {
+    InputEvent e{InputEvent::Type::PadPlugged};
+    e.key = in ? 1 : 0;
+    post(e);
     pump();
 }
 

@@ -16,11 +16,11 @@ class Timer;
 
 // One input or timer event waiting in the queue.
 struct InputEvent {
-    enum class Type { MouseDown, MouseMove, MouseUp, Click, KeyDown, KeyUp, Char, Wheel, Quit };
+    enum class Type { MouseDown, MouseMove, MouseUp, Click, KeyDown, KeyUp, Char, Wheel, Quit, PadDown, PadUp, PadPlugged };
     Type type;
     int x = 0, y = 0;
     MouseButton button = MouseButton::Left;
-    int key = 0;
+    int key = 0;  // KeyDown, KeyUp: Keys.h; PadDown, PadUp: a pad button (Pad.h); PadPlugged: 1 in, 0 out
     char16_t ch = 0;
     int wheelSteps = 0;  // Wheel: notches turned, > 0 away from the user (up)
 };
@@ -82,6 +82,11 @@ public:
     void typeChar(char16_t ch);
     void wheel(int steps);  // > 0 up, < 0 down
     void pressKey(int key, char16_t ch = 0);  // key down, typed character (if any), key up
+    // A game controller's button (Pad.h), and a controller plugged in or pulled out.
+    void padDown(int button);
+    void padUp(int button);
+    void padPress(int button);  // down, then up
+    void padPlugged(bool in);
     // Advances the virtual clock by n ticks of the timer granularity, firing due timers.
     void tick(int n = 1);
     void advanceMs(double ms);

@@ -6,6 +6,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Keys.h"
 #include "toolkit/Label.h"
+#include "toolkit/Pad.h"
 #include "toolkit/Text.h"
 #include "toolkit/font/Fonts.h"
 #include "toolkit/render/TextDraw.h"
@@ -113,10 +114,16 @@ bool ErrorBox::consume(const InputEvent& e) {
                 swallowChar_ = true;
             }
             return true;
+        case T::PadDown:
+            // A, B and Start close it as Enter and Esc do; the other buttons do nothing.
+            if (e.key == pad::A || e.key == pad::B || e.key == pad::Start) close();
+            return true;
         case T::MouseMove:
         case T::Wheel:
         case T::Char: return true;
         case T::KeyUp:
+        case T::PadUp:
+        case T::PadPlugged:
         case T::Quit: return false;
     }
     return false;

@@ -70,6 +70,10 @@ bool Form::isKeyDown(int key) const {
     return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
+bool Form::isPadDown(int button) const {
+    return std::find(padsDown_.begin(), padsDown_.end(), button) != padsDown_.end();
+}
+
 void Form::close() {
     if (closed_) return;
     closed_ = true;

@@ -58,6 +58,12 @@ public:
     // The mouse wheel, wherever the pointer is: notches turned, > 0 up, < 0 down.
     std::function<void(int steps)> onMouseWheel;
     bool isKeyDown(int key) const;
+    // A game controller (toolkit/Pad.h): a button goes down or up, a controller is plugged
+    // in (true) or pulled out (false; its held buttons have come up before).
+    std::function<void(int button)> onPadDown;
+    std::function<void(int button)> onPadUp;
+    std::function<void(bool in)> onPadPlugged;
+    bool isPadDown(int button) const;
 
     void close();
     bool closed() const { return closed_; }
@@ -83,6 +89,7 @@ private:
     std::vector<Control*> order_;
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<int> keysDown_;
+    std::vector<int> padsDown_;
     bool closed_ = false;
     bool dirty_ = true;
     bool orderChanged_ = false;

@@ -3,6 +3,7 @@
 #include "game/Unit1.h"
 #include "game/stage/Reach.h"
 #include "toolkit/Keys.h"
+#include "toolkit/Pad.h"
 
 namespace {
 
@@ -23,12 +24,12 @@ void TForm1::movetimerTimer(tk::Timer& /*Sender*/) {
 
     // 2. Walking by arrow key; standing, with the command bar beside the character, otherwise.
     if (walking && !mousedown) {
-        if (isKeyDown(tk::key::Right)) {
+        if (isKeyDown(tk::key::Right) || padwalk(tk::pad::Right)) {
             clearcommand();
             keycontrol = true;
             actorwalk(u"right");
             showactor();
-        } else if (isKeyDown(tk::key::Left)) {
+        } else if (isKeyDown(tk::key::Left) || padwalk(tk::pad::Left)) {
             clearcommand();
             keycontrol = true;
             actorwalk(u"left");
@@ -74,6 +75,7 @@ void TForm1::movetimerTimer(tk::Timer& /*Sender*/) {
                 labelNamed("Com" + no).setFontColor(tk::clWhite);
                 ImagefromRS("Comf" + no, u"comf", "bmp");
             }
+            padshowfocus();
         }
     }
 

@@ -255,9 +255,9 @@ void TForm1::createControls() {
     Backlogwin = &makeLabel(f, "Backlogwin", 24, 24, 612, 392);
     Backlogwin->setTransparent(true);
     Backlogwin->setFontColor(tk::clWhite);
-    Helpbox = &makeLabel(f, "Helpbox", 50, 40, 560, 290);
+    Helpbox = &makeLabel(f, "Helpbox", 30, 14, 600, 412);
     Helpbox->setColor(tk::clBlack);
-    Helpwin = &makeLabel(f, "Helpwin", 66, 52, 528, 266);
+    Helpwin = &makeLabel(f, "Helpwin", 46, 24, 568, 392);
     Helpwin->setTransparent(true);
     Helpwin->setFontColor(tk::clWhite);
     for (tk::Label* panel : {Panelcover, Backlogwin, Helpbox, Helpwin}) {
@@ -286,6 +286,9 @@ void TForm1::createControls() {
     onKeyUp = [this](int k) { FormKeyUp(k); };
     onOtherButtonUp = [this](tk::MouseButton b) { FormOtherButtonUp(b); };
     onMouseWheel = [this](int steps) { FormMouseWheel(steps); };
+    onPadDown = [this](int b) { FormPadDown(b); };
+    onPadUp = [this](int b) { FormPadUp(b); };
+    onPadPlugged = [this](bool in) { FormPadPlugged(in); };
 }
 
 tk::Label& TForm1::labelNamed(std::string_view name) const {

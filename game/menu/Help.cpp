@@ -1,4 +1,4 @@
-// Help: the keys and mouse actions, shown by F1 over the current screen until any key
+// Help: the keys, the mouse actions and the pad's buttons, shown by F1 (or the pad's Back) over the current screen until any key
 // or click; and the panels' share of the input, which the game below never sees.
 #include "game/Unit1.h"
 #include "toolkit/Keys.h"
@@ -24,7 +24,11 @@ constexpr const char16_t* kHelp =
     u"・1：記録する　2：閉じる　3：音量　4：文字の速さ　5：目印\r\n"
     u"・S：記録する　L：記録から再開\r\n"
     u"【いつでも】\r\n"
-    u"・F1：この説明　F11：全画面の切り替え";
+    u"・F1：この説明　F11：全画面の切り替え\r\n"
+    u"【ゲームパッド】\r\n"
+    u"・十字ボタン、左スティック：歩く、選ぶ（コマンド、選択肢、持ち物、メニュー）\r\n"
+    u"・A：次の文章へ、決める　B：やめる、閉じる、しまう　X：持ち物　Y：読み返す\r\n"
+    u"・START：メニュー　BACK：この説明　R を押している間：早送り";
 
 constexpr const char16_t* kHint = u"Ｆ１キーで操作の説明を表示します。";
 

@@ -1,5 +1,7 @@
-// The title screen, shown at start-up when a saved game exists: a new game or the
-// continuation of the saved one, through the command buttons 1 and 2 or the keys 1 and 2.
+// The title screen, shown at start-up when a saved game exists: the drawn logo over the
+// city at night, and a new game or the continuation of the saved one, through the command
+// buttons 1 and 2 or the keys 1 and 2; and 3, the settings, while a settings screen is
+// connected (TForm1::opensettings).
 #include "game/Unit1.h"
 
 namespace {
@@ -41,7 +43,16 @@ void TForm1::showtitle() {
     const int top = clientHeight() / 2 - kHeight - 2;
     placebutton(*this, 1, u"1:はじめから", left, top);
     placebutton(*this, 2, u"2:つづきから", left, top + kHeight + 4);
-    Meswin->setLeft(146);
-    Meswin->setTop(104);
-    Meswin->setCaption(u"Quillmarsh\r\n\r\n記録した場面から続けることもできます。");
+    if (opensettings) {
+        placebutton(*this, 3, u"3:設定", left, top + 2 * (kHeight + 4));
+        for (tk::Control* c : {static_cast<tk::Control*>(&imageNamed("Comf3")), static_cast<tk::Control*>(&labelNamed("Com3"))}) {
+            c->setVisible(true);
+            c->setEnabled(true);
+        }
+    }
+    ImagefromRS("Chara", u"ch005", "bmp");  // the logo, above the buttons
+    Chara->show();
+    Meswin->setLeft(24);
+    Meswin->setTop(380);
+    Meswin->setCaption(u"「つづきから」を選ぶと、記録した場面から続けられます。");
 }

@@ -1,4 +1,4 @@
-// Skipping: while Ctrl is held in message mode each line is shown at once and the next
+// Skipping: while Ctrl (or the pad's skip button) is held in message mode each line is shown at once and the next
 // one follows on the next frame. It waits at a choice, and stops at the end of message
 // mode and when Ctrl comes up, and pauses while an error box is up.
 #include "game/Unit1.h"
@@ -10,10 +10,10 @@ void TForm1::skipstart() {
     if (bamen == u"mes" && !skiptimer->enabled()) skiptimer->setEnabled(true);
 }
 
-bool TForm1::skipping() const { return skiptimer->enabled() && isKeyDown(tk::key::Control); }
+bool TForm1::skipping() const { return skiptimer->enabled() && skipheld(); }
 
 void TForm1::skiptimerTimer(tk::Timer& /*Sender*/) {
-    if (!isKeyDown(tk::key::Control) || bamen != u"mes") {
+    if (!skipheld() || bamen != u"mes") {
         skiptimer->setEnabled(false);
         return;
     }

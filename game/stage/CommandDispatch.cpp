@@ -27,8 +27,10 @@ void TForm1::cmdbutton1() {
         pastcommand.clear();
         com_basic(3);
     }
-    else if (bamen == u"title")
+    else if (bamen == u"title") {
+        Chara->hide();  // the title's logo
         gamestart();
+    }
 }
 
 void TForm1::cmdbutton2() {
@@ -37,7 +39,9 @@ void TForm1::cmdbutton2() {
     } else if (bamen == u"menu") {
         loadmode();
     } else if (bamen == u"title") {
-        if (qm::savefile::exists()) loadgamefile();
+        if (!qm::savefile::exists()) return;
+        Chara->hide();  // the title's logo
+        loadgamefile();
     }
 }
 
@@ -46,6 +50,8 @@ void TForm1::cmdbutton3() {
         com_basic(3);
     else if (bamen == u"menu")
         decidesave();
+    else if (bamen == u"title" && opensettings)
+        opensettings();
 }
 
 void TForm1::cmdbutton4() {

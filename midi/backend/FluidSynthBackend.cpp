@@ -33,7 +33,7 @@ void SilenceFluidLog() {
 class TFluidPort final : public TFluidSynthPort, private TLiveSchedule::TTarget {
 public:
     TFluidPort(fluid_settings_t* s, fluid_synth_t* syn, const TFluidSynthOptions& Options)
-        : FSettings(s), FSynth(syn) {
+        : FSettings(s), FSynth(syn), FGain(Options.Gain) {
         FSampleRate = Options.SampleRate;
         if (Options.OwnDevice) {
             if (Options.ScheduleLive) FLive = MakeLive(Options);
@@ -128,6 +128,11 @@ public:
         FScheduled = true;
     }
     int64_t RenderedFrames() const override { return FWritten - FOriginFrame; }
+
+    // The gain is read by the synthesizer's rendering under its own lock.
+    void SetOutputLevel(double Factor) override {
+        fluid_synth_set_gain(FSynth, static_cast<float>(FGain * std::clamp(Factor, 0.0, 1.0)));
+    }
 
 private:
     void Silence() {
@@ -226,6 +231,7 @@ private:
 
     fluid_settings_t* FSettings;
     fluid_synth_t* FSynth;
+    double FGain;
     fluid_audio_driver_t* FDriver = nullptr;
     // Timed messages on the sound device; only while a device renders through us.
     std::unique_ptr<TLiveSchedule> FLive;
@@ -265,6 +271,7 @@ std::unique_ptr<TMidiOutPort> TFluidSynthBackend::Open(int Index) {
     if (!s) return nullptr;
     fluid_settings_setnum(s, "synth.sample-rate", FOptions.SampleRate);
     fluid_settings_setint(s, "synth.threadsafe-api", 1);
+    fluid_settings_setnum(s, "synth.gain", FOptions.Gain);
     if (!FOptions.Effects) {
         fluid_settings_setint(s, "synth.reverb.active", 0);
         fluid_settings_setint(s, "synth.chorus.active", 0);

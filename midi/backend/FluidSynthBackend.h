@@ -18,6 +18,7 @@
 #include <string>
 
 #include "MidiOutBackend.h"
+#include "OutputLevel.h"
 
 #ifndef QM_SOUNDFONT
 #define QM_SOUNDFONT "/usr/share/sounds/sf2/TimGM6mb.sf2"
@@ -28,6 +29,12 @@ struct QM_MIDI_API TFluidSynthOptions {
     bool Audio = true;  // false: no audio output; the sound is only rendered on request
     double SampleRate = 44100.0;
     bool Effects = true;  // reverb and chorus
+    // The synthesizer's output gain: the one place that sets how loud a song
+    // sounds, on a sound device and in a rendering alike. FluidSynth's own
+    // default, 0.2, leaves General MIDI songs some 15 dB under full scale; at
+    // this gain the game's tunes peak about 2 dB under it.
+    double Gain = DefaultGain;
+    static constexpr double DefaultGain = 1.16;
     // The audio output: empty for the first of the system's that works, or a
     // FluidSynth driver name ("file" writes AudioFile, for measurements).
     std::string AudioDriver;
@@ -42,7 +49,7 @@ struct QM_MIDI_API TFluidSynthOptions {
     int64_t StepSlackUs = 8000;
 };
 
-class QM_MIDI_API TFluidSynthPort : public TMidiOutPort {
+class QM_MIDI_API TFluidSynthPort : public TMidiOutPort, public TMidiOutputLevel {
 public:
     // Renders Frames stereo frames, interleaved left and right, from the synth
     // (only meaningful without an audio output). Returns false on failure.

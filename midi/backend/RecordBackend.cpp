@@ -1,6 +1,8 @@
 #include "midi/backend/RecordBackend.h"
 
-class TMidiRecordPort final : public TMidiOutPort {
+#include "midi/backend/OutputLevel.h"
+
+class TMidiRecordPort final : public TMidiOutPort, public TMidiOutputLevel {
 public:
     TMidiRecordPort(TMidiRecordBackend& Owner, int Device) : FOwner(Owner), FDevice(Device) {}
     ~TMidiRecordPort() override { FOwner.PortClosed(); }
@@ -35,6 +37,10 @@ public:
         TMidiRecord r;
         r.Kind = TMidiRecord::rkReset;
         Send(std::move(r));
+    }
+    void SetOutputLevel(double Factor) override {
+        std::lock_guard<std::mutex> g(FOwner.FLock);
+        FOwner.FOutputLevel = Factor;
     }
 
 private:
@@ -105,4 +111,9 @@ void TMidiRecordBackend::ClearRecords() {
 int TMidiRecordBackend::OpenPorts() const {
     std::lock_guard<std::mutex> g(FLock);
     return FOpenPorts;
+}
+
+double TMidiRecordBackend::OutputLevel() const {
+    std::lock_guard<std::mutex> g(FLock);
+    return FOutputLevel;
 }

@@ -44,6 +44,8 @@ public:
     std::vector<TMidiRecord> Shorts(int Device = -1) const;
     void ClearRecords();
     int OpenPorts() const;
+    // The output level a port was set to last (1 until one is set); not a record.
+    double OutputLevel() const;
 
 private:
     friend class TMidiRecordPort;
@@ -56,4 +58,5 @@ private:
     mutable std::mutex FLock;
     std::vector<TMidiRecord> FRecords;
     int FOpenPorts = 0;
+    double FOutputLevel = 1.0;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MidiOutBackend.h"
+#include "OutputLevel.h"
 
 class QM_MIDI_API TSharedPortBackend final : public TMidiOutBackend {
 public:
@@ -21,13 +22,16 @@ public:
     }
 
 private:
-    struct TView final : TMidiOutPort {
+    struct TView final : TMidiOutPort, TMidiOutputLevel {
         explicit TView(TMidiOutPort& p) : Port(p) {}
         void ShortMsg(uint32_t Msg) override { Port.ShortMsg(Msg); }
         void LongMsg(const uint8_t* Data, size_t Len) override { Port.LongMsg(Data, Len); }
         void Reset() override { Port.Reset(); }
         void ShortMsgAt(uint32_t Msg, int64_t DueUs) override { Port.ShortMsgAt(Msg, DueUs); }
         void LongMsgAt(const uint8_t* Data, size_t Len, int64_t DueUs) override { Port.LongMsgAt(Data, Len, DueUs); }
+        void SetOutputLevel(double Factor) override {
+            if (auto* level = dynamic_cast<TMidiOutputLevel*>(&Port)) level->SetOutputLevel(Factor);
+        }
         TMidiOutPort& Port;
     };
     TMidiOutPort& FPort;

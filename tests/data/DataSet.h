@@ -29,13 +29,14 @@ inline std::set<std::string> bitmapNames() {
         s.insert("ch00" + std::to_string(i));
     }
     s.insert("ch004");
+    s.insert("ch005");  // the title logo
     return s;
 }
 
 // The built-in scripts.
 inline std::vector<std::string> scriptNames() {
     std::vector<std::string> v;
-    for (int i = 1; i <= 7; ++i) v.push_back("demo" + std::to_string(i));
+    for (int i = 1; i <= 8; ++i) v.push_back("demo" + std::to_string(i));
     for (const char* n : {"obj1_1", "obj2_1", "obj2_2", "obj2_3", "obj2_5", "obj3_1", "obj3_2", "obj3_3",
                           "obj3_4", "obj3_5", "obj4_1", "obj4_2", "obj4_3", "obj4_4", "obj4_5", "obj4_6",
                           "obj5_1", "obj5_2", "ppl1_1", "ppl1_2", "ppl1_3", "ppl1_4", "ppl2_1", "ppl2_2",

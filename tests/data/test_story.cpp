@@ -86,9 +86,9 @@ TEST(BuiltInScripts, DemoScriptsChainFromTheFirstToTheEnd) {
             for (const auto& n : next) grew |= reached.insert(n).second;
         }
     }
-    for (int i = 1; i <= 7; ++i) EXPECT_TRUE(reached.count("demo" + std::to_string(i))) << "demo" << i;
-    EXPECT_EQ(endsGame, std::set<std::string>{"demo7"});
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= 8; ++i) EXPECT_TRUE(reached.count("demo" + std::to_string(i))) << "demo" << i;
+    EXPECT_EQ(endsGame, std::set<std::string>{"demo8"});  // the credits, after demo7's "おわり"
+    for (int i = 1; i <= 7; ++i)
         EXPECT_TRUE(entersActionMode.count("demo" + std::to_string(i)) ||
                     chainsFrom.count("demo" + std::to_string(i)))
             << "demo" << i << " neither enters a place nor chains on";

@@ -36,7 +36,8 @@ TEST_F(Title, ShownWhenASaveExists) {
     EXPECT_LT(one.top(), 220);
     EXPECT_GT(two.top(), 220 - two.height());
     EXPECT_EQ(image("Comf2").top(), two.top());
-    EXPECT_NE(meswin().find("Quillmarsh"), std::string::npos);
+    EXPECT_TRUE(f.Chara->visible()) << "the logo";
+    EXPECT_NE(meswin().find("つづきから"), std::string::npos);
     // No game state was loaded or reset yet.
     EXPECT_EQ(f.story, 0);
     // Keys of other modes do nothing here.

@@ -302,8 +302,10 @@ TEST_F(MediaTest, OpenRefusesWhatItCannotPlayAndPlayNeedsAnOpenFile) {
     EXPECT_EQ(notices, 0);
 }
 
-TEST_F(MediaTest, VolumeScalesTheChannelVolumeAndIsKeptAcrossTunes) {
-    auto& mp = player(smf(Track().at(0, {0xB0, 7, 100}).on(0, 60).off(500, 60).end(500)));
+// The level is the output's gain: it reaches a tune that never sets a channel's volume,
+// leaves the volume messages a tune sends as they are, and holds for the next tune.
+TEST_F(MediaTest, VolumeSetsTheOutputLevelAndIsKeptAcrossTunes) {
+    auto& mp = player(smf(Track().on(0, 60).off(500, 60).at(500, {0xB0, 7, 90}).end(500)));
     auto volumes = [&] {
         std::vector<int> v;
         for (const auto& r : recorder->Shorts())
@@ -312,17 +314,20 @@ TEST_F(MediaTest, VolumeScalesTheChannelVolumeAndIsKeptAcrossTunes) {
     };
     mp.play();
     app().advanceMs(10);
-    ASSERT_EQ(volumes().back(), 100);  // as the tune says, at full level
+    EXPECT_DOUBLE_EQ(recorder->OutputLevel(), 1.0);
     mp.setVolumePercent(50);
-    EXPECT_EQ(volumes().back(), 50);  // every channel at once
-    EXPECT_EQ(volumes().size(), 1u + 16u);
+    EXPECT_DOUBLE_EQ(recorder->OutputLevel(), 0.5);  // at once, with no volume message of the tune
+    EXPECT_TRUE(volumes().empty()) << "no channel volume is sent for the level";
+    app().advanceMs(600);
+    EXPECT_EQ(volumes(), std::vector<int>{90}) << "the tune's own volume goes out as it is";
     mp.setVolumePercent(250);
     EXPECT_EQ(mp.volumePercent(), 100);
+    EXPECT_DOUBLE_EQ(recorder->OutputLevel(), 1.0);
     mp.setVolumePercent(0);
     mp.open();  // the same file again: a new song at the kept level
     mp.play();
     app().advanceMs(10);
-    EXPECT_EQ(volumes().back(), 0);
+    EXPECT_DOUBLE_EQ(recorder->OutputLevel(), 0.0);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ const std::vector<RouteStep>& route() {
         {5, 167, Dir::Right, Walk::Keys, 3, "obj5_2", 0, {}, 0, 0, 6},    // demo6
         {6, 324, Dir::Right, Walk::Mouse, 3, "ppl6_2", 0, {}, 23, 1, 6},
         {6, 204, Dir::Right, Walk::Keys, 2, "ppl6_1", 0, {}, 28, 1, 6},
-        {6, 320, Dir::Right, Walk::Keys, 2, "ppl6_3", 0, {}, 0, 0, 0},    // demo7, then "gameover"
+        {6, 320, Dir::Right, Walk::Keys, 2, "ppl6_3", 0, {}, 0, 0, 0},    // demo7, the credits (demo8), then "gameover"
     };
     return steps;
 }
@@ -322,7 +322,7 @@ void Walkthrough::play(const std::vector<RouteStep>& steps) {
 
     EXPECT_TRUE(form().closed()) << "\"gameover\" should close the window";
     EXPECT_TRUE(errors().empty()) << errors().front();
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = 1; n <= 8; ++n) {  // demo8: the credits
         EXPECT_TRUE(scripts_.count("demo" + std::to_string(n))) << "demo" << n << " never ran";
     }
     EXPECT_EQ(places_, (std::set<int>{1, 2, 3, 4, 5, 6}));

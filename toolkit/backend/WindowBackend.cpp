@@ -12,6 +12,7 @@
 #include "toolkit/backend/Backend.h"
 #include "toolkit/backend/KeyMap.h"
 #include "toolkit/backend/Letterbox.h"
+#include "toolkit/backend/PadInput.h"
 
 namespace tk {
 namespace {
@@ -39,9 +40,11 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw Error("ウィンドウを開けません: 画面に接続できません");
         }
+        pads_ = std::make_unique<PadInput>();
     }
 
     ~WindowBackend() override {
+        pads_.reset();
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -151,6 +154,7 @@ private:
     }
 
     void translate(Application& app, const SDL_Event& ev) {
+        if (pads_->translate(app, ev)) return;
         InputEvent e{InputEvent::Type::Quit};
         switch (ev.type) {
             case SDL_QUIT:
@@ -165,7 +169,10 @@ private:
                         e.x = e.y = -1;
                         app.post(e);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: releaseKeys(app); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        releaseKeys(app);
+                        pads_->releaseAll(app);
+                        break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESTORED:
@@ -237,6 +244,7 @@ private:
     bool shown_ = false;
     double lastPresentMs_ = -1e9;
     std::vector<int> held_;
+    std::unique_ptr<PadInput> pads_;
 };
 
 }  // namespace

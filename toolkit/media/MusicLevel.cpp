@@ -1,23 +1,19 @@
-// The music level applied to channel-volume messages at the output.
+// The music level applied as the output's gain.
 #include "toolkit/media/MusicLevel.h"
 
 #include <algorithm>
-#include <array>
 #include <mutex>
 #include <vector>
+
+#include "midi/backend/OutputLevel.h"
 
 namespace tk::media {
 
 struct MusicLevel::State {
-    std::mutex lock;  // keeps a level change and a tune's own volume messages in order
+    std::mutex lock;  // keeps a level change and a port's opening in order
     int percent = 100;
-    std::array<int, 16> volume;  // each channel's volume as the tune last set it
-    std::vector<TMidiOutPort*> ports;
-    State() { volume.fill(100); }  // the General MIDI default
-    std::uint32_t scaled(int channel) const {
-        const int v = volume[static_cast<std::size_t>(channel)] * percent / 100;
-        return 0xB0u | static_cast<std::uint32_t>(channel) | (7u << 8) | (static_cast<std::uint32_t>(v) << 16);
-    }
+    std::vector<TMidiOutputLevel*> ports;  // the opened ports that have a level
+    double factor() const { return percent / 100.0; }
 };
 
 namespace {
@@ -26,39 +22,26 @@ class LevelPort : public TMidiOutPort {
 public:
     LevelPort(std::unique_ptr<TMidiOutPort> inner, std::shared_ptr<MusicLevel::State> state)
         : inner_(std::move(inner)), state_(std::move(state)) {
+        level_ = dynamic_cast<TMidiOutputLevel*>(inner_.get());
+        if (!level_) return;  // an outside device: its own volume knob
         std::lock_guard<std::mutex> g(state_->lock);
-        state_->ports.push_back(inner_.get());
+        state_->ports.push_back(level_);
+        level_->SetOutputLevel(state_->factor());
     }
     ~LevelPort() override {
         std::lock_guard<std::mutex> g(state_->lock);
         auto& p = state_->ports;
-        p.erase(std::remove(p.begin(), p.end(), inner_.get()), p.end());
+        p.erase(std::remove(p.begin(), p.end(), level_), p.end());
     }
-    void ShortMsg(uint32_t msg) override {
-        if (!isVolume(msg)) return inner_->ShortMsg(msg);
-        std::lock_guard<std::mutex> g(state_->lock);
-        inner_->ShortMsg(keep(msg));
-    }
-    void ShortMsgAt(uint32_t msg, int64_t dueUs) override {
-        if (!isVolume(msg)) return inner_->ShortMsgAt(msg, dueUs);
-        std::lock_guard<std::mutex> g(state_->lock);
-        inner_->ShortMsgAt(keep(msg), dueUs);
-    }
+    void ShortMsg(uint32_t msg) override { inner_->ShortMsg(msg); }
+    void ShortMsgAt(uint32_t msg, int64_t dueUs) override { inner_->ShortMsgAt(msg, dueUs); }
     void LongMsg(const uint8_t* data, size_t len) override { inner_->LongMsg(data, len); }
     void LongMsgAt(const uint8_t* data, size_t len, int64_t dueUs) override { inner_->LongMsgAt(data, len, dueUs); }
     void Reset() override { inner_->Reset(); }
 
 private:
-    static bool isVolume(uint32_t msg) { return (msg & 0xF0) == 0xB0 && ((msg >> 8) & 0x7F) == 7; }
-    // Remembers the channel's volume as the tune set it; the message scaled by the level.
-    // Called with the lock held.
-    uint32_t keep(uint32_t msg) {
-        const int channel = static_cast<int>(msg & 0x0F);
-        state_->volume[static_cast<std::size_t>(channel)] = static_cast<int>((msg >> 16) & 0x7F);
-        return state_->scaled(channel);
-    }
-
     std::unique_ptr<TMidiOutPort> inner_;
+    TMidiOutputLevel* level_ = nullptr;
     std::shared_ptr<MusicLevel::State> state_;
 };
 
@@ -90,8 +73,7 @@ std::shared_ptr<TMidiOutBackend> MusicLevel::wrap(std::shared_ptr<TMidiOutBacken
 void MusicLevel::setPercent(int percent) {
     std::lock_guard<std::mutex> g(state_->lock);
     state_->percent = std::clamp(percent, 0, 100);
-    for (TMidiOutPort* port : state_->ports)
-        for (int ch = 0; ch < 16; ++ch) port->ShortMsg(state_->scaled(ch));
+    for (TMidiOutputLevel* port : state_->ports) port->SetOutputLevel(state_->factor());
 }
 
 }  // namespace tk::media

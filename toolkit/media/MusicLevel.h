@@ -5,9 +5,11 @@
 
 namespace tk::media {
 
-// The music's level as the player sets it (0 to 100 %), applied at the output: every
-// channel-volume message a tune sends is scaled on its way out, and a change of level
-// re-sends each channel's volume at once. Works the same on every back-end.
+// The music's level as the player sets it (0 to 100 %), applied at the output as the
+// synthesizer's gain: it reaches every tune, also one that never sets a channel's
+// volume, and leaves the tunes' own volume messages as they are. A port opened later
+// starts at the level already set. A port to an outside device, which has no level of
+// its own to set, plays as the tune says.
 class MusicLevel {
 public:
     MusicLevel();

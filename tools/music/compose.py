@@ -25,8 +25,12 @@ DRUM_KEYS = {"K": 36, "S": 38, "k": 37, "H": 42, "O": 46, "R": 51, "C": 49, "T":
 
 
 class Song:
-    def __init__(self, name, bpm, beats_per_bar=4):
+    # level: the factor on every part's channel volume that brings the tune's peak, played
+    # by the game's synthesizer at its one output gain and 100 % volume, to about -2 dBFS
+    # (the four tunes sound equally loud; measure with qmidi render and sox ... stat).
+    def __init__(self, name, bpm, beats_per_bar=4, level=1.0):
         self.name, self.bpm, self.bpb = name, bpm, beats_per_bar
+        self.level = level
         self.conductor = smf.Track(name)
         self.conductor.tempo(0, bpm)
         self.conductor.time_signature(0, beats_per_bar, 4)
@@ -39,7 +43,7 @@ class Song:
         t = smf.Track(name)
         if ch != DRUM_CH:
             t.program(0, ch, program)
-        t.control(0, ch, 7, volume)
+        t.control(0, ch, 7, min(127, round(volume * self.level)))
         t.control(0, ch, 10, pan)
         t.control(0, ch, 91, reverb)
         t.control(0, ch, 93, chorus)
@@ -206,7 +210,7 @@ def travel():
 
 def night_train():
     """02: the night train: a rail rhythm under electric piano, vibraphone and strings."""
-    s = Song("Quillmarsh: night train", 116)
+    s = Song("Quillmarsh: night train", 116, level=1.13)
     s.part("vibes", 0, 11, 92, 50, 60)
     s.part("violin", 1, 40, 84, 80, 70)
     s.part("epiano", 2, 4, 80, 70, 50, 30)
@@ -246,7 +250,7 @@ def night_train():
 
 def unease():
     """03: unease: slow low strings, a sparse high piano that rubs against them, a heartbeat."""
-    s = Song("Quillmarsh: unease", 66)
+    s = Song("Quillmarsh: unease", 66, level=1.233)
     s.part("cello", 0, 42, 96, 50, 70)
     s.part("piano", 1, 0, 74, 84, 90)
     s.part("tremolo", 2, 44, 66, 70, 80)
@@ -285,7 +289,7 @@ def unease():
 
 def home():
     """04: home: a warm music-box tune over piano, strings and a light brush groove."""
-    s = Song("Quillmarsh: home", 84)
+    s = Song("Quillmarsh: home", 84, level=1.037)
     s.part("musicbox", 0, 10, 118, 70, 60)
     s.part("piano", 1, 0, 110, 56, 50)
     s.part("strings", 2, 49, 88, 64, 70)

@@ -13,6 +13,7 @@ renderings are kept as 16-bit stereo WAV files.
 import ctypes
 import math
 import os
+import re
 import struct
 import sys
 import wave
@@ -20,6 +21,17 @@ import wave
 import smf  # noqa: E402  (beside this script)
 
 RATE = 44100
+
+
+def game_gain():
+    """The output gain the game and qmidi render use, read where it is set."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    header = os.path.join(here, "..", "..", "midi", "backend", "FluidSynthBackend.h")
+    with open(header, encoding="utf-8") as f:
+        m = re.search(r"DefaultGain\s*=\s*([0-9.]+)", f.read())
+    if not m:
+        sys.exit("render_check.py: no DefaultGain in " + header)
+    return float(m.group(1))
 SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
 
 
@@ -47,7 +59,7 @@ def render(lib, path):
     settings = lib.new_fluid_settings()
     lib.fluid_settings_setnum(settings, b"synth.sample-rate", float(RATE))
     lib.fluid_settings_setstr(settings, b"player.timing-source", b"sample")
-    lib.fluid_settings_setnum(settings, b"synth.gain", 0.5)
+    lib.fluid_settings_setnum(settings, b"synth.gain", game_gain())
     synth = lib.new_fluid_synth(settings)
     if lib.fluid_synth_sfload(synth, SOUNDFONT.encode(), 1) < 0:
         raise SystemExit(f"cannot load {SOUNDFONT}")
