@@ -95,7 +95,7 @@ public:
     TMidiLoops& Loops() { return *FLoops; }
     // The loop the loaded song marks for itself (controller 111, controllers
     // 116/117, "loopStart"/"loopEnd" markers; see MidiLoopMarkers.h). To play
-    // it: LoopAdd(m.EndVibrant, m.EndRhythm, m.StartVibrant, m.StartRhythm, true).
+    // it, exact to the tick: LoopAddTicks(m.EndTick, m.StartTick, true).
     const TMidiLoopMarkers& LoopMarkers() const { return FLoopMarkers; }
     TMidiWaitItems& Waits() { return *FWaits; }
     TMidiEventExclusiveItems& Vibrants() { return *FVibrants; }
