@@ -34,6 +34,25 @@ void drawUnscaled(Canvas& canvas, const Picture& picture, int x, int y, int x0, 
     }
 }
 
+// Output pixels [a, b) of a row from the picture row: at a whole factor each picture
+// pixel fills its run of output pixels; at a fit each output pixel looks up its column.
+void copyColumns(std::uint32_t* out, const std::uint32_t* srow, const std::vector<int>& column, int px0, int a, int b,
+                 const Scale& sc) {
+    if (sc.whole()) {
+        const int s = sc.num;
+        int px = a;
+        // The part-run at the start, then whole runs, then the part-run at the end.
+        for (; px < b && (px % s) != 0; ++px) out[px] = srow[column[static_cast<std::size_t>(px - px0)]];
+        for (; px + s <= b; px += s) {
+            const std::uint32_t v = srow[column[static_cast<std::size_t>(px - px0)]];
+            for (int k = 0; k < s; ++k) out[px + k] = v;
+        }
+        for (; px < b; ++px) out[px] = srow[column[static_cast<std::size_t>(px - px0)]];
+        return;
+    }
+    for (int px = a; px < b; ++px) out[px] = srow[column[static_cast<std::size_t>(px - px0)]];
+}
+
 }  // namespace
 
 void drawPicture(Canvas& canvas, const Picture& picture, int x, int y, int w, int h, bool transparent) {
@@ -71,7 +90,7 @@ void drawPicture(Canvas& canvas, const Picture& picture, int x, int y, int w, in
             if (row == lastRow) {
                 std::memcpy(out + px0, lastOut + px0, static_cast<std::size_t>(px1 - px0) * sizeof(std::uint32_t));
             } else {
-                for (int px = px0; px < px1; ++px) out[px] = srow[column[static_cast<std::size_t>(px - px0)]];
+                copyColumns(out, srow, column, px0, px0, px1, sc);
             }
             lastRow = row;
             lastOut = out;
@@ -80,7 +99,7 @@ void drawPicture(Canvas& canvas, const Picture& picture, int x, int y, int w, in
         for (std::size_t r = kr->rowStart[row]; r < kr->rowStart[row + 1]; ++r) {
             const int a = std::max(sc.toPx(x + kr->runs[r].x), px0);
             const int b = std::min(sc.toPx(x + kr->runs[r].x + kr->runs[r].length), px1);
-            for (int px = a; px < b; ++px) out[px] = srow[column[static_cast<std::size_t>(px - px0)]];
+            if (a < b) copyColumns(out, srow, column, px0, a, b, sc);
         }
     }
 }
