@@ -91,6 +91,8 @@ void TForm1::FormKeyPress(char16_t Key) {
             break;
         case u'5':
         case u'6':
+        case u'7':  // the menu's last settings
+        case u'8':
             if (!(bamen == u"koudou" && mousedown)) selectdecide(Key - u'0');
             break;
         default:

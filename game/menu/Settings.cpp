@@ -207,4 +207,8 @@ std::size_t TForm1::typingpace() const {
 
 // The message window's text size: 13 pixels, or 16 for the large layout. Both are sizes in
 // 660x440 units; the window draws them at its own resolution.
-void TForm1::applytextsize() { Meswin->setFont(tk::FontFace::PGothic, largetext() ? 16 : 13); }
+// The large layout also lets the window grow to its lines (game/scenario/Interpreter.cpp).
+void TForm1::applytextsize() {
+    Meswin->setFont(tk::FontFace::PGothic, largetext() ? 16 : 13);
+    if (!largetext()) Meswin->setBounds(Meswin->left(), Meswin->top(), Meswin->width(), 69);
+}

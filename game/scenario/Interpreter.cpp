@@ -69,8 +69,10 @@ Lines displayLines(std::u16string line) {
 
 // Cuts each display line to what the message window can show across its width. Typing
 // costs a repaint per two characters, so text nobody can see would only hold the game.
-// Returns the number of UTF-16 code units dropped.
-std::size_t fitToWindow(const tk::Label& win, Lines& d) {
+// With `wrap` (the large text layout) the rest of a line too wide goes on in the next
+// display line, the lines after it moving down, and only what falls past the eighth is
+// cut. Returns the number of UTF-16 code units dropped.
+std::size_t fitToWindow(const tk::Label& win, Lines& d, bool wrap) {
     const int width = win.width();
     auto fits = [&](std::u16string_view text) {
         return tk::font::lineWidth(win.fontFace(), win.fontHeight(), text) <= width;
@@ -88,10 +90,28 @@ std::size_t fitToWindow(const tk::Label& win, Lines& d) {
                 hi = m - 1;
         }
         if (lo > 0 && (d[i][lo - 1] & 0xFC00) == 0xD800) --lo;  // keep whole characters
-        dropped += d[i].size() - lo;
+        if (wrap && lo > 0 && i < 8) {
+            dropped += d[8].size();
+            for (int k = 8; k > i + 1; --k) d[k] = std::move(d[k - 1]);
+            d[i + 1] = d[i].substr(lo);
+        } else {
+            dropped += d[i].size() - lo;
+        }
         d[i].resize(lo);
     }
     return dropped;
+}
+
+// The large layout keeps the message window inside the picture: as tall as its lines
+// need, raised where they would run past the bottom edge.
+void placeLargeWindow(TForm1& f, const Lines& d) {
+    int used = 1;
+    for (int i = 1; i <= 8; ++i) {
+        if (!d[i].empty()) used = i;
+    }
+    tk::Label& win = *f.Meswin;
+    const int h = used * tk::font::lineHeight(win.fontFace(), win.fontHeight());
+    win.setBounds(win.left(), std::min(win.top(), f.clientHeight() - 2 - h), win.width(), std::max(h, 69));
 }
 
 // The eight lines as the message window shows them: joined by CR LF.
@@ -144,11 +164,12 @@ void runStep(TForm1& f, Step& s, const std::u16string& script) {
         return;
     }
 
-    if (const std::size_t dropped = fitToWindow(*f.Meswin, d)) {
+    if (const std::size_t dropped = fitToWindow(*f.Meswin, d, f.largetext())) {
         tk::Application::instance().showError(tk::toUtf8(script) + ", line " + std::to_string(s.lineNo) +
                                               ": the line is longer than the message window can show; " +
                                               std::to_string(dropped) + " characters are not shown");
     }
+    if (f.largetext()) placeLargeWindow(f, d);
     f.backlogadd(joined(d));
     typeOut(f, d);
     f.printchu = 0;
