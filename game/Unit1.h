@@ -261,6 +261,8 @@ public:
     void settingdecide(int i);
     int musicvolume() const;
     bool reachmarkeron() const;  // the marker over what is in reach, unless turned off
+    bool largetext() const;      // the message window's large text layout
+    void applytextsize();
     // Code units typed per repaint; 0 types the whole line at once.
     std::size_t typingpace() const;
 

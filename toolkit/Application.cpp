@@ -33,6 +33,9 @@ void Application::initialize(Mode mode) {
     buttonDown_ = false;
     pointerInside_ = false;
     fullscreen_ = false;
+    windowScale_ = 0;
+    windowFit_ = false;
+    onWindowScaleChanged = nullptr;
     errorBox_.close();
     errorBoxEnabled_ = mode == Mode::Window;
     if (mode == Mode::Window) {
@@ -440,6 +443,19 @@ Canvas Application::render() {
 }
 
 bool Application::fullscreen() const { return fullscreen_; }
+
+void Application::setWindowLayout(int scale, bool fit) {
+    if (scale == windowScale_ && fit == windowFit_) return;
+    windowScale_ = scale;
+    windowFit_ = fit;
+    if (Form* f = activeForm(); f && mode_ == Mode::Window) backend_->applyWindowLayout(*f);
+}
+
+void Application::windowScaleChanged(int scale) {
+    if (scale == windowScale_) return;
+    windowScale_ = scale;
+    if (onWindowScaleChanged) dispatch([&] { onWindowScaleChanged(scale); });
+}
 
 void Application::toggleFullscreen() {
     fullscreen_ = !fullscreen_;

@@ -64,10 +64,24 @@ public:
     // Sleeps (window) or advances the virtual clock (headless).
     void sleepMs(int ms);
 
-    // Fullscreen: the client picture scaled by the largest integer factor that fits,
-    // centred on black. Headless mode only records the state.
+    // Fullscreen: the client picture scaled by the largest whole factor that fits,
+    // centred on black, or where that factor would be 1, fitted to the screen (sharp,
+    // nearest neighbour). Headless mode only records the state.
     void toggleFullscreen();
     bool fullscreen() const;
+
+    // The window's size as a whole factor of the client size (0: the largest that fits
+    // the desktop's work area) and whether a window of another size shows the picture at
+    // whole factors with a black border or fitted to it. Applied at once to a window
+    // that is up (a factor it already has leaves its size alone), else when it opens.
+    void setWindowLayout(int scale, bool fit);
+    int windowScale() const { return windowScale_; }
+    bool windowFit() const { return windowFit_; }
+    // The player has resized the window: the whole factor it now holds (its size over the
+    // client size, rounded down, at least 1). Called only when that factor changes.
+    std::function<void(int scale)> onWindowScaleChanged;
+    // Back-end hook: the window now holds the factor.
+    void windowScaleChanged(int scale);
 
     // --- headless driving, used by the tests ---
     void post(const InputEvent& e);
@@ -138,6 +152,8 @@ private:
     bool pointerInside_ = false;
     bool buttonDown_ = false;
     bool fullscreen_ = false;
+    int windowScale_ = 0;
+    bool windowFit_ = false;
     int depth_ = 0;  // nesting of ProcessMessages
 };
 

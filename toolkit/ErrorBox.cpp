@@ -57,8 +57,7 @@ void frame(Canvas& c, int x, int y, int w, int h, Color light, Color dark) {
 }
 
 void text(Canvas& c, std::u16string_view s, int x, int y, Color color, const TextClip& clip) {
-    if (s.empty()) return;
-    drawMask(c, font::render(FontFace::PGothic, kFontPx, s, Alignment::Left), x, y, color, clip);
+    drawText(c, FontFace::PGothic, kFontPx, s, x, y, color, clip);
 }
 
 }  // namespace

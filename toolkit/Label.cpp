@@ -79,27 +79,33 @@ void Label::fitToText() {
     setBounds(left, top(), w, h);
 }
 
-const font::TextMask& Label::mask() const {
-    if (!mask_) mask_ = std::make_shared<font::TextMask>(font::render(face_, fontHeight_, caption_, alignment_));
+const font::TextMask& Label::mask(const Scale& scale) const {
+    if (!mask_ || !(maskScale_ == scale)) {
+        mask_ = std::make_shared<font::TextMask>(font::render(face_, fontHeight_, caption_, alignment_, scale));
+        maskScale_ = scale;
+    }
     return *mask_;
 }
 
+// Text is drawn at the canvas's own resolution; where it goes is worked out in client
+// units and then placed in pixels, so the layout is the same at every scale.
 void Label::paint(Canvas& canvas) const {
     if (!transparent_) canvas.fillRect(left(), top(), width(), height(), color_);
     if (caption_.empty() || width() <= 0 || height() <= 0) return;
-    const font::TextMask& m = mask();
-    int x = left();
-    if (alignment_ == Alignment::Center) x = left() + (width() - m.width) / 2;
-    if (alignment_ == Alignment::Right) x = left() + width() - m.width;
-    int y = top();
-    if (centerVertically_) y = top() + (height() - m.height) / 2;
-    const TextClip clip{left(), top(), width(), height()};
+    const font::TextMask& m = mask(canvas.scale());
+    const TextClip box = toPixels(canvas, {left(), top(), width(), height()});
+    int x = box.x;
+    if (alignment_ == Alignment::Center) x = box.x + (box.w - m.width) / 2;
+    if (alignment_ == Alignment::Right) x = box.x + box.w - m.width;
+    int y = box.y;
+    if (centerVertically_) y = box.y + (box.h - m.height) / 2;
     if (enabled()) {
-        drawMask(canvas, m, x, y, fontColor_, clip);
+        drawMask(canvas, m, x, y, fontColor_, box);
     } else {
         // Greyed: an embossed highlight under a shadow-coloured text.
-        drawMask(canvas, m, x + 1, y + 1, clWhite, clip);
-        drawMask(canvas, m, x, y, rgb(128, 128, 128), clip);
+        const int d = std::max(1, canvas.scale().toPx(1));
+        drawMask(canvas, m, x + d, y + d, clWhite, box);
+        drawMask(canvas, m, x, y, rgb(128, 128, 128), box);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/Canvas.h"
 #include "toolkit/Color.h"
 #include "toolkit/Control.h"
 
@@ -50,8 +51,9 @@ public:
 
 private:
     void fitToText();
-    const font::TextMask& mask() const;
+    const font::TextMask& mask(const Scale& scale) const;
     mutable std::shared_ptr<font::TextMask> mask_;  // the drawn caption, made on first paint
+    mutable Scale maskScale_;                        // the scale it was drawn at
     std::u16string caption_;
     Color fontColor_ = clBlack;
     Color color_ = clBtnFace;

@@ -1,6 +1,7 @@
 // The cost of the frame tick in action mode, alone and with a full repaint of the
-// window, against the tick period itself (15.625 ms): the "pct_of_period" counter is the
-// share of one period, in percent, that the work takes.
+// window (at 1x, and at 2x, the frame a 1320x880 window draws, text at its resolution),
+// against the tick period itself (15.625 ms): the "pct_of_period" counter is the share of
+// one period, in percent, that the work takes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -73,7 +74,8 @@ void BM_WalkingTickWithFullRepaint(benchmark::State& state) {
     auto& app = tk::Application::instance();
     TForm1& f = game().form();
     if (f.bamen != u"koudou") state.SkipWithError("not in action mode");
-    tk::Canvas canvas(f.clientWidth(), f.clientHeight());
+    const int scale = static_cast<int>(state.range(0));
+    tk::Canvas canvas(f.clientWidth(), f.clientHeight(), tk::Scale{scale, 1});
     app.keyDown(tk::key::Right);
     int n = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -93,7 +95,7 @@ void BM_WalkingTickWithFullRepaint(benchmark::State& state) {
     app.keyUp(tk::key::Left);
     reportAgainstPeriod(state, spent);
 }
-BENCHMARK(BM_WalkingTickWithFullRepaint);
+BENCHMARK(BM_WalkingTickWithFullRepaint)->ArgName("scale")->Arg(1)->Arg(2);
 
 }  // namespace
 

@@ -102,6 +102,8 @@ void TForm1::FormKeyPress(char16_t Key) {
         case u'4':
         case u'5':
         case u'6':
+        case u'7':  // the menu's last settings
+        case u'8':
             // With Ctrl held the key-down has already counted (a desktop that still
             // types the digit must not pick twice).
             if (!ctrlheld(*this)) numberkey(*this, Key - u'0');
@@ -119,7 +121,7 @@ void TForm1::FormKeyDown(int Key) {
     }
     if (helpkey(Key) || backlogkey(Key)) return;
     if (Key == tk::key::Control) skipstart();
-    if (Key >= '1' && Key <= '6' && ctrlheld(*this) && !panelshown() && panelkeyheld == 0) numberkey(*this, Key - '0');
+    if (Key >= '1' && Key <= '8' && ctrlheld(*this) && !panelshown() && panelkeyheld == 0) numberkey(*this, Key - '0');
     switch (Key) {
         case tk::key::Up:
             if (Itemcursor_up->enabled()) itemup();

@@ -1,5 +1,6 @@
-// Settings in the menu: the music volume, the typing pace and the reach marker, chosen by
-// cycling through their values, applied at once and kept in the config file.
+// Settings in the menu: the music volume, the typing pace, the reach marker, how the
+// window shows the picture, the message window's text size and the window's size, chosen
+// by cycling through their values, applied at once and kept in the config file.
 #include "game/menu/Settings.h"
 
 #include <algorithm>
@@ -36,10 +37,32 @@ constexpr Value kMarker[] = {
     {"off", u"表示しない", 0},
 };
 
+// A window larger than the picture: whole factors with a black border, or a fit.
+constexpr Value kWindowModes[] = {
+    {"whole", u"整数倍", 0},
+    {"fit", u"ぴったり", 1},
+};
+
+// The message window's text: its own layout for players who read small type poorly.
+constexpr Value kTextSizes[] = {
+    {"normal", u"ふつう", 0},
+    {"large", u"大きい", 1},
+};
+
+// The window's size as a factor of 660x440; "auto" is the largest the desktop holds. A
+// window the player resizes keeps its factor here.
+constexpr Value kWindowScales[] = {
+    {"auto", u"自動", 0}, {"1", u"1倍", 1}, {"2", u"2倍", 2}, {"3", u"3倍", 3}, {"4", u"4倍", 4},
+    {"5", u"5倍", 5},     {"6", u"6倍", 6}, {"7", u"7倍", 7}, {"8", u"8倍", 8},
+};
+
 constexpr Setting kTable[] = {
     {"volume", u"音量", kVolumes},
     {"textspeed", u"文字の速さ", kPaces},
     {"reachmarker", u"目印", kMarker},
+    {"window", u"拡大", kWindowModes},
+    {"textsize", u"文字の大きさ", kTextSizes},
+    {"windowscale", u"ウィンドウ", kWindowScales},
 };
 static_assert(std::size(kTable) <= std::tuple_size_v<Choices>);
 
@@ -157,7 +180,18 @@ const settings::Value& chosen(const TForm1& f, settings::Index k) {
     return settings::table()[k].values[static_cast<std::size_t>(f.settingchoice[k])];
 }
 
-void applysettings(TForm1& f) { f.MediaPlayer1->setVolumePercent(f.musicvolume()); }
+void applysettings(TForm1& f) {
+    f.MediaPlayer1->setVolumePercent(f.musicvolume());
+    tk::Application::instance().setWindowLayout(chosen(f, settings::WindowScale).amount,
+                                                chosen(f, settings::WindowMode).amount != 0);
+    f.applytextsize();
+}
+
+// The choice holds for this run even when it cannot be kept.
+void keepsettings(const TForm1& f) {
+    qm::fileio::writeReplacing(qm::gamefiles::gamefile(settings::kPath, qm::gamefiles::Use::Write),
+                               settings::format(f.settingchoice, f.settingskept));
+}
 
 // A missing file gives the defaults; a damaged one keeps what it holds that is good, its
 // faults said in one line on stderr.
@@ -188,6 +222,19 @@ void TForm1::loadsettings() {
     settingchoice = stored.choices;
     settingskept = std::move(stored.kept);
     applysettings(*this);
+    // The player resized the window: its factor is the size kept for the next start.
+    tk::Application::instance().onWindowScaleChanged = [this](int scale) {
+        const auto values = settings::table()[settings::WindowScale].values;
+        std::size_t v = 0;
+        while (v + 1 < values.size() && values[v].amount < scale) ++v;
+        if (static_cast<int>(v) == settingchoice[settings::WindowScale]) return;
+        settingchoice[settings::WindowScale] = static_cast<int>(v);
+        if (nowcommand == u"menu") {
+            menusettings();
+            showselect();
+        }
+        keepsettings(*this);
+    };
 }
 
 // The settings take the menu labels after "save" and "close", each showing its value.
@@ -210,16 +257,24 @@ void TForm1::settingdecide(int i) {
     applysettings(*this);
     menusettings();
     showselect();
-    // The choice holds for this run even when it cannot be kept.
-    qm::fileio::writeReplacing(qm::gamefiles::gamefile(settings::kPath, qm::gamefiles::Use::Write),
-                               settings::format(settingchoice, settingskept));
+    keepsettings(*this);
 }
 
 int TForm1::musicvolume() const { return chosen(*this, settings::Volume).amount; }
+
+bool TForm1::largetext() const { return chosen(*this, settings::TextSize).amount != 0; }
 
 bool TForm1::reachmarkeron() const { return chosen(*this, settings::ReachMarker).amount != 0; }
 
 std::size_t TForm1::typingpace() const {
     if (skipping()) return 0;
     return static_cast<std::size_t>(chosen(*this, settings::TypingPace).amount);
+}
+
+// The message window's text size: 13 pixels, or 16 for the large layout. Both are sizes in
+// 660x440 units; the window draws them at its own resolution.
+// The large layout also lets the window grow to its lines (game/scenario/Interpreter.cpp).
+void TForm1::applytextsize() {
+    Meswin->setFont(tk::FontFace::PGothic, largetext() ? 16 : 13);
+    if (!largetext()) Meswin->setBounds(Meswin->left(), Meswin->top(), Meswin->width(), 69);
 }

@@ -27,7 +27,7 @@ struct Setting {
 };
 
 // Indices into table() and into the chosen values.
-enum Index { Volume, TypingPace, ReachMarker };
+enum Index { Volume, TypingPace, ReachMarker, WindowMode, TextSize, WindowScale };
 
 // Every setting, in the order of the menu.
 std::span<const Setting> table();

@@ -86,12 +86,36 @@ int displayLines(std::u16string line, Lines& d) {
 
 // Cuts each display line to what the message window can show across its width. Typing
 // costs a repaint per two characters, so text nobody can see would only hold the game.
-// Returns the number of UTF-16 code units dropped.
-std::size_t fitToWindow(const tk::Label& win, Lines& d) {
+// With `wrap` (the large text layout) the rest of a line too wide goes on in the next
+// display line, the lines after it moving down, and only what falls past the eighth is
+// cut. Returns the number of UTF-16 code units dropped.
+std::size_t fitToWindow(const tk::Label& win, Lines& d, bool wrap) {
     std::size_t dropped = 0;
-    for (int i = 1; i <= 8; ++i) dropped += qm::cutToWidth(win, d[i], win.width());
+    for (int i = 1; i <= 8; ++i) {
+        const std::u16string whole = d[i];
+        const std::size_t cut = qm::cutToWidth(win, d[i], win.width());
+        if (cut == 0) continue;
+        if (wrap && !d[i].empty() && i < 8) {
+            dropped += d[8].size();
+            for (int k = 8; k > i + 1; --k) d[k] = std::move(d[k - 1]);
+            d[i + 1] = whole.substr(d[i].size());
+        } else {
+            dropped += cut;
+        }
+    }
     return dropped;
 }
+
+// The large layout keeps the message window inside the picture: as tall as its lines
+// need, raised where they would run past the bottom edge.
+void placeLargeWindow(TForm1& f, const Lines& d) {
+    int used = 1;
+    for (int i = 1; i <= 8; ++i) {
+        if (!d[i].empty()) used = i;
+    }
+    tk::Label& win = *f.Meswin;
+    const int h = used * tk::font::lineHeight(win.fontFace(), win.fontHeight());
+    win.setBounds(win.left(), std::min(win.top(), f.clientHeight() - 2 - h), win.width(), std::max(h, 69));
 
 // What of a line could not be shown, as the error box says it; empty when all was.
 std::string notShown(int rows, std::size_t columns) {
@@ -165,7 +189,8 @@ void runStep(TForm1& f, Step& s, const std::u16string& script) {
         return;
     }
 
-    report(notShown(rowsDropped, fitToWindow(*f.Meswin, d)));
+    report(notShown(rowsDropped, fitToWindow(*f.Meswin, d, f.largetext())));
+    if (f.largetext()) placeLargeWindow(f, d);
     f.backlogadd(joined(d));
     typeOut(f, d);
     f.printchu = 0;

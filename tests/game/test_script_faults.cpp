@@ -6,6 +6,7 @@
 
 #include "tests/game/ScenarioFixture.h"
 #include "toolkit/Keys.h"
+#include "toolkit/font/Fonts.h"
 
 namespace qmtest {
 namespace {
@@ -190,6 +191,24 @@ TEST_F(ScriptFaults, RowsPastTheWindowAreReported) {
         << errors()[0];
     EXPECT_EQ(meswin(), repeat("う\r\n", 7) + "う");
     EXPECT_TRUE(f.Pagecursor->visible());
+}
+
+// The large text layout: a display line too wide for the window at the large size goes
+// on in the next line instead of being cut, the lines after it move down, and the window
+// grows to its lines without leaving the picture. At the normal size the same line fits.
+TEST_F(ScriptFaults, LargeTextWrapsWhatTheNormalSizeFitsAndStaysInside) {
+    writeRaw("files/config.txt", "textsize=large\n");
+    const std::string line = "bg000winx24.winy370." + repeat("え", 42) + "kg0" + repeat("お", 3);
+    TForm1& f = startScript({line});
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    const std::string shown = meswin();
+    const std::size_t firstBreak = shown.find("\r\n");
+    ASSERT_NE(firstBreak, std::string::npos);
+    EXPECT_LT(firstBreak, repeat("え", 42).size()) << "the first line is wrapped";
+    EXPECT_NE(shown.find("え\r\nお"), std::string::npos) << "the last line follows the wrapped one: " << shown;
+    EXPECT_EQ(f.Meswin->fontHeight(), 16);
+    EXPECT_LE(f.Meswin->top() + f.Meswin->height(), f.clientHeight());
+    EXPECT_GE(f.Meswin->height(), 3 * tk::font::lineHeight(tk::FontFace::PGothic, 16));
 }
 
 TEST_F(ScriptFaults, LineThatFitsIsShownWhole) {

@@ -1,4 +1,5 @@
-// Settings in the menu: the music volume, the typing pace and the reach marker, cycled by
+// Settings in the menu: the music volume, the typing pace, the reach marker and the window
+// rows, cycled by
 // their keys or labels, applied at once, kept in files/config.txt across a restart; a
 // damaged line of the config costs only its own setting, said in one line on stderr.
 #include "game/form/GameFiles.h"
@@ -35,16 +36,16 @@ TEST_F(Settings, EachKeyOrClickCyclesItsValueAndKeepsIt) {
         const char* file;
     };
     const Step steps[] = {
-        {3, false, "　3.音量　75%", 75, 2, "volume=75\ntextspeed=normal\nreachmarker=on\n"},
-        {3, true, "　3.音量　50%", 50, 2, "volume=50\ntextspeed=normal\nreachmarker=on\n"},
-        {3, false, "　3.音量　25%", 25, 2, "volume=25\ntextspeed=normal\nreachmarker=on\n"},
-        {3, false, "　3.音量　0%", 0, 2, "volume=0\ntextspeed=normal\nreachmarker=on\n"},
-        {3, false, "　3.音量　100%", 100, 2, "volume=100\ntextspeed=normal\nreachmarker=on\n"},  // round again
-        {4, true, "　4.文字の速さ　はやい", 100, 6, "volume=100\ntextspeed=fast\nreachmarker=on\n"},
-        {4, false, "　4.文字の速さ　すぐ", 100, 0, "volume=100\ntextspeed=instant\nreachmarker=on\n"},
-        {4, false, "　4.文字の速さ　ふつう", 100, 2, "volume=100\ntextspeed=normal\nreachmarker=on\n"},
-        {5, true, "　5.目印　表示しない", 100, 2, "volume=100\ntextspeed=normal\nreachmarker=off\n"},
-        {5, false, "　5.目印　表示する", 100, 2, "volume=100\ntextspeed=normal\nreachmarker=on\n"},
+        {3, false, "　3.音量　75%", 75, 2, "volume=75\ntextspeed=normal\nreachmarker=on\nwindow=whole\ntextsize=normal\nwindowscale=auto\n"},
+        {3, true, "　3.音量　50%", 50, 2, "volume=50\ntextspeed=normal\nreachmarker=on\nwindow=whole\ntextsize=normal\nwindowscale=auto\n"},
+        {3, false, "　3.音量　25%", 25, 2, "volume=25\ntextspeed=normal\nreachmarker=on\nwindow=whole\ntextsize=normal\nwindowscale=auto\n"},
+        {3, false, "　3.音量　0%", 0, 2, "volume=0\ntextspeed=normal\nreachmarker=on\nwindow=whole\ntextsize=normal\nwindowscale=auto\n"},
+        {3, false, "　3.音量　100%", 100, 2, "volume=100\ntextspeed=normal\nreachmarker=on\nwindow=whole\ntextsize=normal\nwindowscale=auto\n"},  // round again
+        {4, true, "　4.文字の速さ　はやい", 100, 6, "volume=100\ntextspeed=fast\nreachmarker=on\nwindow=whole\ntextsize=normal\nwindowscale=auto\n"},
+        {4, false, "　4.文字の速さ　すぐ", 100, 0, "volume=100\ntextspeed=instant\nreachmarker=on\nwindow=whole\ntextsize=normal\nwindowscale=auto\n"},
+        {4, false, "　4.文字の速さ　ふつう", 100, 2, "volume=100\ntextspeed=normal\nreachmarker=on\nwindow=whole\ntextsize=normal\nwindowscale=auto\n"},
+        {5, true, "　5.目印　表示しない", 100, 2, "volume=100\ntextspeed=normal\nreachmarker=off\nwindow=whole\ntextsize=normal\nwindowscale=auto\n"},
+        {5, false, "　5.目印　表示する", 100, 2, "volume=100\ntextspeed=normal\nreachmarker=on\nwindow=whole\ntextsize=normal\nwindowscale=auto\n"},
     };
     for (const Step& s : steps) {
         if (s.byClick)
@@ -61,6 +62,44 @@ TEST_F(Settings, EachKeyOrClickCyclesItsValueAndKeepsIt) {
     EXPECT_FALSE(std::filesystem::exists("files/save.dat")) << "settings are no saved game";
     EXPECT_EQ(filesIn("files"), (std::vector<std::string>{"back.jpg", "config.txt", "menubg.jpg"}));
     EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors().front());
+}
+
+// The window rows: how a larger window shows the picture, the message window's text size
+// and the window's size, each handed to the window as chosen and kept.
+TEST_F(Settings, TheWindowRowsReachTheWindowAndAreKept) {
+    TForm1& f = startInAction();
+    openMenu();
+    auto& app = tk::Application::instance();
+    struct Step {
+        int label;
+        const char* shown;
+        bool fit;
+        int scale;
+        int textPx;
+        const char* tail;  // the config file's last three lines
+    };
+    const Step steps[] = {
+        {6, "　6.拡大　ぴったり", true, 0, 13, "window=fit\ntextsize=normal\nwindowscale=auto\n"},
+        {7, "　7.文字の大きさ　大きい", true, 0, 16, "window=fit\ntextsize=large\nwindowscale=auto\n"},
+        {8, "　8.ウィンドウ　1倍", true, 1, 16, "window=fit\ntextsize=large\nwindowscale=1\n"},
+        {8, "　8.ウィンドウ　2倍", true, 2, 16, "window=fit\ntextsize=large\nwindowscale=2\n"},
+        {6, "　6.拡大　整数倍", false, 2, 16, "window=whole\ntextsize=large\nwindowscale=2\n"},
+        {7, "　7.文字の大きさ　ふつう", false, 2, 13, "window=whole\ntextsize=normal\nwindowscale=2\n"},
+    };
+    for (const Step& s : steps) {
+        digit(static_cast<char>('0' + s.label));
+        tick(11);
+        EXPECT_EQ(entry(s.label), s.shown);
+        EXPECT_EQ(app.windowFit(), s.fit) << s.shown;
+        EXPECT_EQ(app.windowScale(), s.scale) << s.shown;
+        EXPECT_EQ(f.Meswin->fontHeight(), s.textPx) << s.shown;
+        EXPECT_EQ(readFile("files/config.txt"), std::string("volume=100\ntextspeed=normal\nreachmarker=on\n") + s.tail);
+    }
+    // The player resizes the window to three times the picture: the size is kept.
+    app.windowScaleChanged(3);
+    EXPECT_EQ(entry(8), "　8.ウィンドウ　3倍");
+    EXPECT_EQ(readFile("files/config.txt"),
+              "volume=100\ntextspeed=normal\nreachmarker=on\nwindow=whole\ntextsize=normal\nwindowscale=3\n");
 }
 
 TEST_F(Settings, SurviveARestartAndLeaveTheSaveFileAlone) {
@@ -180,7 +219,7 @@ TEST_F(Settings, InstalledTheConfigIsThePlayers) {
     EXPECT_EQ(f.MediaPlayer1->volumePercent(), 0) << "read where the game reads its files";
     openMenu();
     digit('3');
-    EXPECT_EQ(readFile((player / "files/config.txt").string()), "volume=100\ntextspeed=normal\nreachmarker=on\n");
+    EXPECT_EQ(readFile((player / "files/config.txt").string()), "volume=100\ntextspeed=normal\nreachmarker=on\nwindow=whole\ntextsize=normal\nwindowscale=auto\n");
     EXPECT_EQ(readFile((shipped / "files/config.txt").string()), "volume=0\n");
     TForm1& again = start();
     EXPECT_EQ(again.MediaPlayer1->volumePercent(), 100);

@@ -4,6 +4,8 @@
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
 #include "toolkit/backend/Letterbox.h"
+#include "toolkit/font/Fonts.h"
+#include "toolkit/render/Draw.h"
 
 namespace {
 
@@ -169,52 +171,124 @@ TEST_F(RenderTest, RaisingControlsAndPuttingThemBackIsNoRepaint) {
     EXPECT_FALSE(form->dirty());
 }
 
-TEST(Letterbox, ScalesByTheLargestWholeFactorAndMapsBack) {
+TEST(Letterbox, ScalesByTheLargestWholeFactorOrFitsAndMapsBack) {
+    using tk::FitMode;
     struct Case {
-        int outW, outH, scale, x, y;
+        int outW, outH;
+        FitMode mode;
+        int w, h, x, y;
     };
-    for (const Case c : {Case{660, 440, 1, 0, 0}, Case{1920, 1080, 2, 300, 100}, Case{1024, 768, 1, 182, 164},
-                         Case{2560, 1440, 3, 290, 60}, Case{600, 400, 1, -30, -20}}) {
-        const tk::Letterbox b = tk::letterbox(660, 440, c.outW, c.outH);
-        EXPECT_EQ(b.scale, c.scale) << c.outW;
-        EXPECT_EQ(b.x, c.x) << c.outW;
-        EXPECT_EQ(b.y, c.y) << c.outW;
-        EXPECT_EQ(b.toClientX(b.x), 0);
-        EXPECT_EQ(b.toClientX(b.x + b.w - 1), 659);
-        EXPECT_EQ(b.toClientY(b.y + b.h - 1), 439);
-        EXPECT_LT(b.toClientX(b.x - 1), 0);  // black border maps outside the picture
+    for (const Case c : {
+             Case{660, 440, FitMode::Whole, 660, 440, 0, 0},
+             Case{1920, 1080, FitMode::Whole, 1320, 880, 300, 100},
+             Case{1024, 768, FitMode::Whole, 660, 440, 182, 164},
+             Case{2560, 1440, FitMode::Whole, 1980, 1320, 290, 60},
+             Case{600, 400, FitMode::Whole, 660, 440, -30, -20},
+             Case{1280, 1024, FitMode::Fit, 1280, 853, 0, 85},    // full screen on 1280x1024: the width fits
+             Case{1501, 1000, FitMode::Fit, 1500, 1000, 0, 0},    // an odd size: the height fits
+             Case{1501, 1000, FitMode::Whole, 1320, 880, 90, 60},
+             Case{660, 440, FitMode::Fit, 660, 440, 0, 0},
+         }) {
+        const tk::Letterbox b = tk::letterbox(660, 440, c.outW, c.outH, c.mode);
+        const std::string at = std::to_string(c.outW) + "x" + std::to_string(c.outH);
+        EXPECT_EQ(b.w, c.w) << at;
+        EXPECT_EQ(b.h, c.h) << at;
+        EXPECT_EQ(b.x, c.x) << at;
+        EXPECT_EQ(b.y, c.y) << at;
+        EXPECT_EQ(b.toClientX(b.x), 0) << at;
+        EXPECT_EQ(b.toClientX(b.x + b.w - 1), 659) << at;
+        EXPECT_EQ(b.toClientY(b.y + b.h - 1), 439) << at;
+        EXPECT_LT(b.toClientX(b.x - 1), 0) << at;  // black border maps outside the picture
+        EXPECT_GE(b.toClientX(b.x + b.w), 660) << at;
+        // Every unit's first pixel maps back to it.
+        for (int u : {0, 1, 329, 658, 659}) EXPECT_EQ(b.toClientX(b.x + b.scale.toPx(u)), u) << at;
     }
 }
 
-// The frame as the window surface gets it: whole squares per picture pixel, black around.
-TEST(Letterbox, BlitFillsEachSquareAndTheBorder) {
-    const std::vector<std::uint32_t> pic = {1, 2, 3, 4, 5, 6};  // 3 x 2
+// The frame as the window surface gets it: the frame, drawn at the letterbox's size, at
+// its place, black around.
+TEST(Letterbox, BlitPlacesTheFrameAndBlacksTheBorder) {
+    const std::vector<std::uint32_t> frame = {1, 2, 3, 4, 5, 6};  // 3 x 2
     struct Case {
         int outW, outH;
         std::vector<std::uint32_t> expected;
     };
     const Case cases[] = {
-        {8, 6, {0, 0, 0, 0, 0, 0, 0, 0,  //
-                0, 1, 1, 2, 2, 3, 3, 0,  //
-                0, 1, 1, 2, 2, 3, 3, 0,  //
-                0, 4, 4, 5, 5, 6, 6, 0,  //
-                0, 4, 4, 5, 5, 6, 6, 0,  //
-                0, 0, 0, 0, 0, 0, 0, 0}},
-        {7, 4, {1, 1, 2, 2, 3, 3, 0,  // the odd column left over goes right
-                1, 1, 2, 2, 3, 3, 0,  //
-                4, 4, 5, 5, 6, 6, 0,  //
-                4, 4, 5, 5, 6, 6, 0}},
+        {5, 4, {0, 0, 0, 0, 0,  //
+                0, 1, 2, 3, 0,  //
+                0, 4, 5, 6, 0,  //
+                0, 0, 0, 0, 0}},
+        {4, 2, {1, 2, 3, 0, 4, 5, 6, 0}},  // the odd column left over goes right
         {3, 2, {1, 2, 3, 4, 5, 6}},
-        {2, 1, {1, 2}},  // smaller than the picture: its top-left part
-        {5, 3, {0, 1, 2, 3, 0, 0, 4, 5, 6, 0, 0, 0, 0, 0, 0}},
+        {2, 1, {1, 2}},  // smaller than the frame: its top-left part
     };
     for (const Case& c : cases) {
         std::vector<std::uint32_t> out(static_cast<std::size_t>(c.outW * c.outH), 0xDEADu);
-        const tk::Letterbox box = tk::letterbox(3, 2, c.outW, c.outH);
-        tk::blitLetterboxed(pic.data(), 3, 2, reinterpret_cast<std::uint8_t*>(out.data()), c.outW * 4, c.outW, c.outH,
-                            box);
+        tk::Letterbox box = tk::letterbox(3, 2, c.outW, c.outH);
+        tk::blitLetterboxed(frame.data(), box, reinterpret_cast<std::uint8_t*>(out.data()), c.outW * 4, c.outW, c.outH);
         EXPECT_EQ(out, c.expected) << c.outW << "x" << c.outH;
     }
+}
+
+// A canvas at a scale: client units become blocks of pixels, a picture stays pixel art
+// (nearest neighbour, keyed pixels left out), and at a fit the blocks still tile the
+// output without a gap.
+TEST(ScaledCanvas, FillsAndPicturesCoverTheirUnitsBlocks) {
+    struct Case {
+        tk::Scale scale;
+        int pw;
+        std::vector<int> columnOfPixel;  // the picture column each output column shows
+    };
+    const Case cases[] = {
+        {{2, 1}, 6, {0, 0, 1, 1, 2, 2}},
+        {{5, 3}, 5, {0, 1, 1, 2, 2}},  // 3 units in 5 pixels: unit 1 starts at 5/3, rounded down
+        {{1, 1}, 3, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        tk::Canvas canvas(3, 2, c.scale);
+        ASSERT_EQ(canvas.pixelWidth(), c.pw);
+        // The key is the bottom-left pixel's colour, 0x40.
+        const std::vector<std::uint32_t> pix = {0x10, 0x40, 0x30, 0x40, 0x50, 0x60};
+        auto shown = [&](std::size_t i) { return pix[i] == 0x40 ? 1u : pix[i]; };
+        const tk::Picture pic(3, 2, tk::Picture::Kind::Bitmap, pix);
+        canvas.fillRect(0, 0, 3, 2, tk::rgb(0, 0, 1));
+        tk::drawPicture(canvas, pic, 0, 0, 3, 2, true);
+        for (int px = 0; px < c.pw; ++px) {
+            const int col = c.columnOfPixel[static_cast<std::size_t>(px)];
+            const auto i = static_cast<std::size_t>(col);
+            EXPECT_EQ(canvas.pixel(px, 0), shown(i)) << "pixel " << px << " at " << c.scale.num << "/" << c.scale.den;
+            EXPECT_EQ(canvas.pixel(px, canvas.pixelHeight() - 1), shown(3 + i)) << px;
+        }
+        // A fill of one unit covers exactly that unit's pixels.
+        canvas.fillRect(1, 0, 1, 1, tk::rgb(0, 0, 2));
+        for (int px = 0; px < c.pw; ++px) {
+            EXPECT_EQ(canvas.pixel(px, 0) == 2u, c.columnOfPixel[static_cast<std::size_t>(px)] == 1) << px;
+        }
+    }
+}
+
+// Text at 2x is drawn with a font twice the height, not as doubled 13-pixel glyphs: the
+// mask has edges one pixel wide (not in pairs), and the lines stand where the unscaled
+// layout puts them.
+TEST(ScaledCanvas, TextIsDrawnAtTheOutputResolution) {
+    const std::u16string text = u"霧と水路\r\nの上に";
+    const tk::font::TextMask one = tk::font::render(tk::FontFace::PGothic, 13, text, tk::Alignment::Left);
+    const tk::font::TextMask two = tk::font::render(tk::FontFace::PGothic, 13, text, tk::Alignment::Left, {2, 1});
+    if (one.width == 0) GTEST_SKIP() << "no font";
+    EXPECT_EQ(two.height, 2 * one.height);
+    EXPECT_NEAR(two.width, 2 * one.width, 8);
+    // Doubled glyphs would make every even row equal to the row after it.
+    int rowsDiffering = 0;
+    for (int y = 0; y + 1 < two.height; y += 2) {
+        for (int x = 0; x < two.width; ++x) {
+            const auto i = static_cast<std::size_t>(y) * two.width + x;
+            if (two.alpha[i] != two.alpha[i + static_cast<std::size_t>(two.width)]) {
+                ++rowsDiffering;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(rowsDiffering, two.height / 4);
 }
 
 }  // namespace

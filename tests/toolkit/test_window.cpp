@@ -78,7 +78,8 @@ protected:
     using V = std::vector<std::string>;
 };
 
-TEST_F(WindowTest, TheWindowHasTheClientSizeAndTitleAndCannotBeResized) {
+// The offscreen driver's desktop holds the picture once: the window opens at 1x.
+TEST_F(WindowTest, TheWindowOpensAtTheFactorTheDesktopHoldsWithItsTitleAndCanBeResized) {
     SDL_Window* w = window();
     ASSERT_NE(w, nullptr);
     int width = 0, height = 0;
@@ -87,7 +88,7 @@ TEST_F(WindowTest, TheWindowHasTheClientSizeAndTitleAndCannotBeResized) {
     EXPECT_EQ(height, 440);
     EXPECT_STREQ(SDL_GetWindowTitle(w), "Quillmarsh");
     const Uint32 flags = SDL_GetWindowFlags(w);
-    EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
+    EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
     EXPECT_TRUE(flags & SDL_WINDOW_HIDDEN);  // shown only by run()
 }
 
@@ -171,7 +172,7 @@ TEST_F(WindowTest, FullscreenTogglesMapsTheMouseAndComesBackToTheClientSize) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window(), &w, &h);
     const tk::Letterbox box = tk::letterbox(660, 440, w, h);
-    button(SDL_MOUSEBUTTONDOWN, box.x + (8 + 4) * box.scale, box.y + (290 + 6) * box.scale);
+    button(SDL_MOUSEBUTTONDOWN, box.x + box.scale.toPx(8 + 4), box.y + box.scale.toPx(290 + 6));
     app().ProcessMessages();
     EXPECT_EQ(log, (V{"down 4,6"})) << "window " << w << "x" << h;
     app().toggleFullscreen();
@@ -179,6 +180,55 @@ TEST_F(WindowTest, FullscreenTogglesMapsTheMouseAndComesBackToTheClientSize) {
     SDL_GetWindowSize(window(), &w, &h);
     EXPECT_EQ(w, 660);
     EXPECT_EQ(h, 440);
+}
+
+}  // namespace
+
+namespace {
+
+// The player drags the window to an odd size: the picture stays centred at the whole
+// factor the window holds (or fills it in the fit mode), clicks land on the control under
+// them, and the game hears of the new factor once.
+TEST_F(WindowTest, AResizedWindowKeepsThePictureCentredAndMapsClicks) {
+    auto& l = form->add<tk::Label>("Select2");
+    l.setBounds(162, 142, 240, 18);
+    l.onMouseDown = [this](tk::Control&, tk::MouseButton, int x, int y) {
+        log.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+    };
+    std::vector<int> heard;
+    app().onWindowScaleChanged = [&](int s) { heard.push_back(s); };
+    struct Case {
+        bool fit;
+        int pictureX, pictureY;  // where client (0, 0) lands in the 1501x1001 window
+        tk::Scale scale;
+    };
+    for (const Case c : {Case{false, 90, 60, {2, 1}}, Case{true, 0, 0, {1501, 660}}}) {
+        log.clear();
+        app().setWindowLayout(app().windowScale(), c.fit);
+        SDL_SetWindowSize(window(), 1501, 1001);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.windowID = SDL_GetWindowID(window());
+        e.window.data1 = 1501;
+        e.window.data2 = 1001;
+        push(e);
+        app().ProcessMessages();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window(), &w, &h);
+        if (w != 1501 || h != 1001) GTEST_SKIP() << "the video driver keeps the window at " << w << "x" << h;
+        // The first pixel of the label's unit (0, 0) and the last of its unit (239, 17).
+        button(SDL_MOUSEBUTTONDOWN, c.pictureX + c.scale.toPx(162), c.pictureY + c.scale.toPx(142));
+        button(SDL_MOUSEBUTTONUP, 0, 0);
+        button(SDL_MOUSEBUTTONDOWN, c.pictureX + c.scale.toPx(162 + 240) - 1, c.pictureY + c.scale.toPx(142 + 18) - 1);
+        button(SDL_MOUSEBUTTONUP, 0, 0);
+        // One pixel left of it: outside.
+        button(SDL_MOUSEBUTTONDOWN, c.pictureX + c.scale.toPx(162) - 1, c.pictureY + c.scale.toPx(142));
+        button(SDL_MOUSEBUTTONUP, 0, 0);
+        app().ProcessMessages();
+        EXPECT_EQ(log, (V{"down 0,0", "down 239,17"})) << (c.fit ? "fit" : "whole");
+    }
+    EXPECT_EQ(heard, (std::vector<int>{2}));
 }
 
 }  // namespace

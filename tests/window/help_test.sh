@@ -22,30 +22,37 @@ printf '%s\r\n' "// help test" "bg000winx24.winy370.一行目の文章です。"
   | iconv -f UTF-8 -t CP932 > "$work/text/demo1.txt"
 
 . "$repo/scripts/xvfb.sh"
+. "$here/wait.sh"
 start_xvfb
 
 cd "$work"
 SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillmarsh$' | head -n 1)
-[ -n "$win" ] || { echo "no window titled Quillmarsh"; cat "$work/game.log"; exit 1; }
-
-sleep 1
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" || true
+wait_window "$game_pid" 60
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+# The default 1024x768 screen holds the picture once: the window is 660x440.
+first_line_shown() {
+  import -window "$win" "$work/before.png" &&
+    /usr/bin/python3 "$here/text_pixels.py" "$work/before.png" 24 370 595 69 >/dev/null
+}
+retry 40 "the first line in the message window" first_line_shown
+sleep 0.5
 import -window "$win" "$work/before.png"
 xdotool key --window "$win" F1
-sleep 1
-import -window "$win" "$work/help.png"
-xdotool key --window "$win" Return
-sleep 1
-import -window "$win" "$work/closed.png"
-mkdir -p /tmp/quillmarsh-window-test && cp "$work/help.png" /tmp/quillmarsh-window-test/
-
 # The panel's first rows (60..599 x 36..135): text on black where the scene was.
-/usr/bin/python3 "$here/text_pixels.py" "$work/help.png" 60 36 540 100 "$work/before.png"
+help_shown() {
+  import -window "$win" "$work/help.png" &&
+    /usr/bin/python3 "$here/text_pixels.py" "$work/help.png" 60 36 540 100 "$work/before.png"
+}
+shown=0; retry 20 "F1 to show the help panel" help_shown && shown=1
+mkdir -p /tmp/quillmarsh-window-test && cp "$work/help.png" /tmp/quillmarsh-window-test/
+[ "$shown" = 1 ] || exit 1
+xdotool key --window "$win" Return
 # Enter closed the help and did not advance the story: the window is as it was before F1.
-/usr/bin/python3 - "$work/closed.png" "$work/before.png" <<'PY'
+help_closed() {
+  import -window "$win" "$work/closed.png" &&
+    /usr/bin/python3 - "$work/closed.png" "$work/before.png" <<'PY'
 import sys
 from PIL import Image
 a, b = (Image.open(p).convert("RGB") for p in sys.argv[1:3])
@@ -53,4 +60,6 @@ changed = sum(1 for x, y in zip(a.getdata(), b.getdata()) if x != y)
 print(f"{changed} pixels differ from the window before the help")
 sys.exit(0 if changed < 40 else 1)
 PY
+}
+retry 10 "Enter to close the help and leave the story where it was" help_closed
 echo "ok"

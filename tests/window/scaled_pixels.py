@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """scaled_pixels.py WINDOWED FULLSCREEN
 
-Passes when FULLSCREEN (a screenshot of the whole screen) shows WINDOWED (the
-660x440 window) scaled by a whole factor of 2 or more, centred, on black: the
-factor and the offset are worked out from the screen size as the game must choose
-them, every sampled picture pixel fills its whole square, and the border is black.
+Passes when FULLSCREEN (a screenshot of the whole screen) shows WINDOWED (a
+screenshot of the window) scaled by a whole factor, centred, on black: the factor and
+the offset are worked out from the screen size as the game must choose them, every
+sampled picture pixel fills its whole square, and the border is black. The factor is 1
+when the window already shows the picture at the factor the screen holds.
 """
 import sys
 from PIL import Image
@@ -16,8 +17,8 @@ W, H = full.size
 s = min(W // w, H // h)
 ox, oy = (W - w * s) // 2, (H - h * s) // 2
 print(f"screen {W}x{H}: factor {s}, picture at {ox},{oy}")
-if s < 2:
-    sys.exit("the screen is too small to show a whole-number scaling")
+if s < 1:
+    sys.exit("the screen is smaller than the window")
 
 def close(a, b):
     return all(abs(x - y) <= 8 for x, y in zip(a, b))

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Starts the game under Xvfb and a real window manager (openbox) in a scratch folder
-# with a short opening script, checks the window's size and title, presses Enter and
-# checks that the message window now shows the next line: text pixels, and not the
-# ones shown before the key. A right click before that changes nothing on screen.
-# Then F11: the screen shows the window scaled by a whole number, centred on black,
-# and a click on the scaled second choice picks it (its line ends the game); a second
-# run checks that F11 comes back to the window.
+# with a short opening script.
+# On a 1920x1080 screen: the window opens at twice the picture's size (1320x880) with
+# its title; Enter brings the next line (text pixels, and not the ones shown before the
+# key), a right click before that changes nothing on screen. Then F11: the screen shows
+# the picture at the largest whole factor, centred on black, and a click on the second
+# choice as scaled picks it (its line ends the game).
+# On a 1280x1024 screen: the window opens at 660x440; F11 fits the picture to the
+# screen's width, F11 again comes back to 660x440; the window dragged to an odd size
+# keeps the picture centred, and a click on the second choice there picks it.
 set -euo pipefail
 game=$1
 repo=$2
@@ -20,6 +23,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+. "$repo/scripts/xvfb.sh"
+. "$here/wait.sh"
+shots=/tmp/quillmarsh-window-test
+mkdir -p "$shots"
 
 mkdir -p "$work/files" "$work/text"
 cp "$repo"/files/*.jpg "$work/files/" 2>/dev/null || true
@@ -28,95 +35,120 @@ cp "$repo"/files/*.jpg "$work/files/" 2>/dev/null || true
 printf '%s\r\n' "// window test" "bg000winx24.winy370.一行目の文章です。" "二行目の文章がここに出ます。" \
   "slct上を選ぶ/6.下を選ぶ" "上が選ばれた。" "gameover" \
   | iconv -f UTF-8 -t CP932 > "$work/text/demo1.txt"
-
-. "$repo/scripts/xvfb.sh"
-# Room for the picture at twice its size.
-start_xvfb 1400x900
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-
 cd "$work"
-# Runs a check up to N times half a second apart: a loaded machine draws late.
-retry() {
-  local tries=$1; shift
-  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.5; done
-  return 1
+
+# start_game SCREEN: a fresh X server and window manager, the game in it, $win its window.
+start_game() {
+  [ -n "${WM_PID:-}" ] && { kill "$WM_PID" 2>/dev/null || true; WM_PID=""; }
+  [ -n "${XVFB_PID:-}" ] && { kill "$XVFB_PID" 2>/dev/null || true; XVFB_PID=""; }
+  start_xvfb "$1"
+  start_wm
+  rm -f "$work/files/config.txt"
+  SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
+  game_pid=$!
+  wait_window "$game_pid" 60
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
 }
-SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
-game_pid=$!
 
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillmarsh$' | head -n 1)
-[ -n "$win" ] || { echo "no window titled Quillmarsh"; cat "$work/game.log"; exit 1; }
-geometry=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
-echo "window $win: $geometry"
-[ "$geometry" = "660x440" ] || { echo "window is $geometry, not 660x440"; exit 1; }
-
-sleep 1
-import -window "$win" "$work/before.png"
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" || true
-# The right button advances nothing in the story: the screen stays as it was.
-xdotool mousemove --window "$win" 330 200 click 3
-sleep 1.5
-import -window "$win" "$work/right_click.png"
-/usr/bin/python3 "$here/same_picture.py" "$work/before.png" "$work/right_click.png"
-xdotool key --window "$win" Return
-sleep 1.5
-# The message window spans 24..618 x 370..438 on a black band: count bright pixels.
-next_line_shown() {
-  import -window "$win" "$work/after.png" &&
-    /usr/bin/python3 "$here/text_pixels.py" "$work/after.png" 24 370 595 69 "$work/before.png"
+# Waits for the game to end (a click that picked the second choice ends it).
+game_ended() {
+  for _ in $(seq 150); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then return 1; fi
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
 }
-shown=0; retry 20 next_line_shown && shown=1
-mkdir -p /tmp/quillmarsh-window-test && cp "$work"/*.png /tmp/quillmarsh-window-test/
-[ "$shown" = 1 ] || { echo "Enter did not bring the next line"; exit 1; }
 
-# The choice line comes up; both choices are on screen before F11.
-xdotool key --window "$win" Return
-sleep 1.5
 # Once the choices have slid in, two pictures in a row are the same.
 choices_settled() {
   import -window "$win" "$work/choices_prev.png" && sleep 0.3 &&
     import -window "$win" "$work/choices.png" &&
     /usr/bin/python3 "$here/same_picture.py" "$work/choices_prev.png" "$work/choices.png" >/dev/null
 }
-retry 20 choices_settled || true
+
+# ---- 1920x1080: twice the size ----
+start_game 1920x1080
+size_is() { geometry=$(window_size "$win"); [ "$geometry" = "$1" ]; }
+retry 20 "the window to be 1320x880 on 1920x1080" size_is 1320x880 || { echo "it is $geometry"; exit 1; }
+echo "window $win: $geometry"
+
+first_line_shown() {
+  import -window "$win" "$work/before.png" &&
+    /usr/bin/python3 "$here/text_pixels.py" "$work/before.png" 48 740 1190 138 >/dev/null
+}
+retry 40 "the first line in the message window" first_line_shown
+sleep 0.5
+import -window "$win" "$work/before.png"
+# The right button advances nothing in the story: the screen stays as it was.
+xdotool mousemove --window "$win" 660 400 click 3
+sleep 1.5
+import -window "$win" "$work/right_click.png"
+/usr/bin/python3 "$here/same_picture.py" "$work/before.png" "$work/right_click.png" ||
+  { echo "a right click changed the screen"; exit 1; }
+xdotool key --window "$win" Return
+# The message window spans 24..618 x 370..438 of the picture, 48..1237 x 740..877 at 2x.
+next_line_shown() {
+  import -window "$win" "$work/after.png" &&
+    /usr/bin/python3 "$here/text_pixels.py" "$work/after.png" 48 740 1190 138 "$work/before.png"
+}
+shown=0; retry 20 "Enter to bring the next line" next_line_shown && shown=1
+cp "$work"/*.png "$shots/"
+[ "$shown" = 1 ] || exit 1
+
+# The choice line comes up; both choices are on screen before F11.
+xdotool key --window "$win" Return
+retry 20 "the choices to settle" choices_settled || true
 xdotool key --window "$win" F11
-sleep 2
-full=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
-echo "after F11 the window is $full"
 scaled_shown() {
   import -window root "$work/fullscreen.png" &&
     /usr/bin/python3 "$here/scaled_pixels.py" "$work/choices.png" "$work/fullscreen.png"
 }
-shown=0; retry 20 scaled_shown && shown=1
-cp "$work"/*.png /tmp/quillmarsh-window-test/
-[ "$shown" = 1 ] || { echo "F11 did not show the picture scaled"; exit 1; }
-# The second choice stands at 162,142 (240 wide) in the window: click its middle as scaled.
-read -r factor ox oy < <(/usr/bin/python3 -c "
-w, h = 1400, 900; s = min(w // 660, h // 440); print(s, (w - 660 * s) // 2, (h - 440 * s) // 2)")
-xdotool mousemove $((ox + (162 + 120) * factor)) $((oy + (142 + 9) * factor)) click 1
-for _ in $(seq 150); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game_pid" 2>/dev/null; then
-  echo "the click on the scaled second choice did not pick it"; exit 1
-fi
-wait "$game_pid" 2>/dev/null || true
-game_pid=""
+shown=0; retry 20 "F11 to show the picture at the largest whole factor" scaled_shown && shown=1
+cp "$work"/*.png "$shots/"
+[ "$shown" = 1 ] || exit 1
+# The second choice stands at 162,142 (240 wide) in the picture: click its middle as scaled.
+xdotool mousemove $((300 + (162 + 120) * 2)) $((100 + (142 + 9) * 2)) click 1
+game_ended || { echo "the click on the scaled second choice did not pick it"; exit 1; }
 
-# F11 twice: back to a 660x440 window.
-SDL_AUDIODRIVER=dummy "$game" >"$work/game2.log" 2>&1 &
-game_pid=$!
-win=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
-sleep 1
+# ---- 1280x1024: once, fitted in full screen, an odd size ----
+start_game 1280x1024
+retry 20 "the window to be 660x440 on 1280x1024" size_is 660x440 || { echo "it is $geometry"; exit 1; }
 xdotool key --window "$win" F11
-sleep 1
-xdotool key --window "$win" F11
-window_back() {
-  geometry=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
-  [ "$geometry" = "660x440" ]
+# Fitted to the width: 1280x853 at 0,85 (the factor 1280/660). The message window
+# (24..618 x 370..438 of the picture) holds its text at 46..1199 x 802..936 of the screen.
+fitted() {
+  import -window root "$work/fit.png" &&
+    /usr/bin/python3 "$here/text_pixels.py" "$work/fit.png" 46 802 1154 135
 }
-retry 10 window_back || { echo "after F11 twice the window is $geometry, not 660x440"; exit 1; }
-kill "$game_pid" 2>/dev/null || true
-wait "$game_pid" 2>/dev/null || true
-game_pid=""
+shown=0; retry 20 "F11 on 1280x1024 to fit the picture to the screen" fitted && shown=1
+cp "$work/fit.png" "$shots/"
+[ "$shown" = 1 ] || exit 1
+xdotool key --window "$win" F11
+retry 20 "F11 twice to come back to 660x440" size_is 660x440 || { echo "it is $geometry"; exit 1; }
+
+xdotool key --window "$win" Return
+sleep 0.5
+xdotool key --window "$win" Return
+retry 20 "the choices to settle" choices_settled || true
+# An odd size: the picture at 1x, centred: 660x440 at 170,130 of 1001x701.
+xdotool windowsize --sync "$win" 1001 701 2>/dev/null || xdotool windowsize "$win" 1001 701
+retry 20 "the window to take 1001x701" size_is 1001x701 || { echo "it is $geometry"; exit 1; }
+centred() {
+  import -window "$win" "$work/odd.png" &&
+    /usr/bin/python3 - "$work/odd.png" "$work/choices.png" <<'PY'
+import sys
+from PIL import Image
+odd, pic = (Image.open(p).convert("RGB") for p in sys.argv[1:3])
+ox, oy = (odd.width - 660) // 2, (odd.height - 440) // 2
+same = sum(1 for y in range(0, 440, 4) for x in range(0, 660, 4) if odd.getpixel((ox + x, oy + y)) == pic.getpixel((x, y)))
+border = [(ox - 1, oy + 200), (ox + 660, oy + 200), (ox + 300, oy - 1), (ox + 300, oy + 440)]
+lit = [p for p in border if odd.getpixel(p) != (0, 0, 0)]
+print(f"picture at {ox},{oy}: {same} of {165 * 110} samples as before, border lit at {lit}")
+sys.exit(0 if same > 165 * 110 * 0.98 and not lit else 1)
+PY
+}
+shown=0; retry 20 "the picture centred in the 1001x701 window" centred && shown=1
+cp "$work/odd.png" "$shots/"
+[ "$shown" = 1 ] || exit 1
+xdotool mousemove --window "$win" $((170 + 162 + 120)) $((130 + 142 + 9)) click 1
+game_ended || { echo "the click on the second choice in the odd-sized window did not pick it"; exit 1; }
 echo "ok"

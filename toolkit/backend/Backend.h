@@ -21,6 +21,8 @@ struct Application::Backend {
     virtual void present(Form&, bool /*nested*/) {}
     virtual void showWindow(Form&) {}
     virtual void setFullscreen(Form&, bool) {}
+    // Sizes the window and its picture as Application::windowScale() and windowFit() say.
+    virtual void applyWindowLayout(Form&) {}
 };
 
 std::unique_ptr<Application::Backend> makeHeadlessBackend();

@@ -167,18 +167,20 @@ TextSize measure(FontFace face, int heightPx, std::u16string_view text) {
     return size;
 }
 
-TextMask render(FontFace face, int heightPx, std::u16string_view text, Alignment alignment) {
+TextMask render(FontFace face, int heightPx, std::u16string_view text, Alignment alignment, Scale scale) {
     TextMask mask;
     const auto lines = linesOf(text);
-    const int lh = lineHeight(face, heightPx);
+    const int unitLh = lineHeight(face, heightPx);
+    const int px = scale.fontPx(heightPx);
     std::vector<int> widths;
     for (const auto& l : lines) {
-        widths.push_back(lineWidth(face, heightPx, l));
+        widths.push_back(lineWidth(face, px, l));
         mask.width = std::max(mask.width, widths.back());
     }
-    mask.height = static_cast<int>(lines.size()) * lh;
+    auto lineTop = [&](std::size_t li) { return scale.toPx(static_cast<int>(li) * unitLh); };
+    mask.height = lineTop(lines.size());
     mask.alpha.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
-    auto [primary, fallback] = Library::get().fonts(face, heightPx);
+    auto [primary, fallback] = Library::get().fonts(face, px);
     TTF_Font* base = primary ? primary : fallback;
     if (!base) return mask;
     const int baseAscent = TTF_FontAscent(base);
@@ -186,18 +188,18 @@ TextMask render(FontFace face, int heightPx, std::u16string_view text, Alignment
         int x = 0;
         if (alignment == Alignment::Center) x = (mask.width - widths[li]) / 2;
         if (alignment == Alignment::Right) x = mask.width - widths[li];
-        const int lineTop = static_cast<int>(li) * lh;
-        for (const Run& r : runsOf(face, heightPx, lines[li])) {
+        const int top = lineTop(li), bottom = lineTop(li + 1);
+        for (const Run& r : runsOf(face, px, lines[li])) {
             SDL_Surface* s = TTF_RenderUTF8_Blended(r.font, r.utf8.c_str(), SDL_Color{255, 255, 255, 255});
             if (!s) continue;
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(s);
             if (!argb) continue;
-            const int dy = lineTop + baseAscent - TTF_FontAscent(r.font);
+            const int dy = top + baseAscent - TTF_FontAscent(r.font);
             SDL_LockSurface(argb);
             for (int y = 0; y < argb->h; ++y) {
                 const int ty = dy + y;
-                if (ty < lineTop || ty >= lineTop + lh || ty >= mask.height) continue;
+                if (ty < top || ty >= bottom || ty >= mask.height) continue;
                 const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
                                                                          static_cast<std::size_t>(y) * argb->pitch);
                 for (int xx = 0; xx < argb->w; ++xx) {

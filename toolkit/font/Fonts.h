@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/Canvas.h"
 #include "toolkit/Label.h"
 
 namespace tk::font {
@@ -28,8 +29,10 @@ int lineWidth(FontFace face, int heightPx, std::u16string_view line);
 // line by the number of lines times the line height. An empty text measures like one space.
 TextSize measure(FontFace face, int heightPx, std::u16string_view text);
 // Draws the lines of a text into a mask of the measured size, each line placed within the
-// block's width by the alignment.
-TextMask render(FontFace face, int heightPx, std::u16string_view text, Alignment alignment);
+// block's width by the alignment. At a scale the glyphs are drawn at the scaled height
+// (sharp at the output's resolution) and line i starts at the scaled top of the line it
+// has at one pixel per unit, so that the lines stand where the unscaled layout puts them.
+TextMask render(FontFace face, int heightPx, std::u16string_view text, Alignment alignment, Scale scale = {});
 // The font file behind a face (for diagnostics); empty when no font was found.
 std::string fontFile(FontFace face, bool fallback = false);
 

@@ -83,6 +83,7 @@ def build_all(src_dir, out_dir):
                 if key is not None and name not in OPAQUE_BITMAPS:
                     check_transparent(name, img, key)
                 save_bmp(img, os.path.join(out_dir, "BITMAP", name + ".bmp"))
+    save_bmp(icon.window_icon(src_dir), os.path.join(out_dir, "BITMAP", "ICON.bmp"))
     with open(os.path.join(out_dir, "art.stamp"), "w") as f:
         f.write("ok\n")
 

@@ -67,6 +67,15 @@ def draw(src_dir, close_up=False):
     return icon
 
 
+def window_icon(src_dir, size=48):
+    """The icon for the game's own window, flat on the key white (its rounded corners keyed
+    out again by the window), so that it travels as one more bitmap of the data set."""
+    img = draw(src_dir, True).resize((size, size), Image.LANCZOS).convert("RGBA")
+    flat = Image.new("RGB", img.size, KEY_WHITE)
+    flat.paste(img, mask=img.split()[3].point(lambda v: 255 if v >= 128 else 0))
+    return flat
+
+
 def build(src_dir, out_dir):
     """Writes <out_dir>/<N>x<N>/apps/quillmarsh.png for every size, the hicolor theme's layout."""
     drawings = {False: draw(src_dir, False), True: draw(src_dir, True)}

@@ -3,11 +3,12 @@
 # action mode: starts the game under Xvfb with an opening script that goes straight
 # to the platform, waits until it settles, then reads the process's CPU time from
 # /proc over 10 seconds.
-#   tools/perf/cpu_idle.sh [path/to/quillmarsh] [seconds]
+#   tools/perf/cpu_idle.sh [path/to/quillmarsh] [seconds] [screen WxH]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$repo/build/quillmarsh}
 seconds=${2:-10}
+screen=${3:-1024x768}
 game=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
 
 work=$(mktemp -d)
@@ -23,13 +24,17 @@ cp "$repo"/files/*.jpg "$work/files/"
 printf 'place1.actorx200.actor_ractor_graphic=actor1.endcl\r\n' > "$work/text/demo1.txt"
 
 . "$repo/scripts/xvfb.sh"
-start_xvfb
+start_xvfb "$screen"
 
 cd "$work"
 SDL_AUDIODRIVER=dummy "$game" >/dev/null 2>&1 &
 gpid=$!
 pids+=("$gpid")
-xdotool search --sync --onlyvisible --name '^Quillmarsh$' >/dev/null
+for _ in $(seq 300); do
+  xdotool search --onlyvisible --pid "$gpid" >/dev/null 2>&1 && break
+  kill -0 "$gpid" 2>/dev/null || { echo "the game ended before its window showed"; exit 1; }
+  sleep 0.2
+done
 sleep 2
 
 ticks=$(getconf CLK_TCK)

@@ -5,11 +5,13 @@
 #   - resident size once that line is up;
 #   - the game's idle CPU in action mode (tools/perf/cpu_idle.sh).
 # onscripter is needed only here: apt-get install onscripter.
-#   tools/perf/lean_window.sh [path/to/quillmarsh] [rounds]
+#   tools/perf/lean_window.sh [path/to/quillmarsh] [rounds] [screen WxH]
+# On a 1920x1080 screen the game's window opens at 2x: its first line is looked for there.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$repo/build/quillmarsh}
 rounds=${2:-5}
+screen=${3:-1024x768}
 game=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
 peer=/usr/games/onscripter
 [ -x "$peer" ] || { echo "onscripter is not installed (apt-get install onscripter)"; exit 1; }
@@ -32,7 +34,10 @@ printf '%s\r\n' '*define' 'game' '*start' '一行目の文章です。\' '二行
   | iconv -f UTF-8 -t CP932 > "$work/peer/0.txt"
 
 . "$repo/scripts/xvfb.sh"
-start_xvfb
+start_xvfb "$screen"
+# The factor the game's window opens at: the largest whole one the screen holds.
+sw=${screen%x*}; sh=${screen#*x}
+k=$(( sw / 660 < sh / 440 ? sw / 660 : sh / 440 )); [ "$k" -ge 1 ] || k=1
 
 rss_kb() { awk '/^VmRSS:/{print $2}' "/proc/$1/status"; }
 
@@ -56,7 +61,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 
 : > "$work/game.txt"; : > "$work/peer.txt"
 for _ in $(seq "$rounds"); do
-  run "$work/game" 24 370 595 69 "$game" >> "$work/game.txt"
+  run "$work/game" $((24 * k)) $((370 * k)) $((595 * k)) $((69 * k)) "$game" >> "$work/game.txt"
   run "$work/peer" 0 0 640 480 "$peer" --window -f "$font" >> "$work/peer.txt"
 done
 
@@ -69,11 +74,11 @@ if [ -e "/proc/self/maps" ]; then
   cd "$work/game"
   SDL_AUDIODRIVER=dummy "$game" >/dev/null 2>&1 &
   gpid=$!; pids+=("$gpid")
-  /usr/bin/python3 "$repo/tools/perf/first_text.py" "$gpid" "$(date +%s.%N)" 24 370 595 69 >/dev/null
+  /usr/bin/python3 "$repo/tools/perf/first_text.py" "$gpid" "$(date +%s.%N)" $((24 * k)) $((370 * k)) $((595 * k)) $((69 * k)) >/dev/null
   gl=$(grep -cE 'libGL|libEGL|dri/|libLLVM' "/proc/$gpid/maps" || true)
   echo "GL or DRI libraries mapped by the game: $gl"
   kill "$gpid"; wait "$gpid" 2>/dev/null || true
 fi
 kill "$XVFB_PID" 2>/dev/null || true
 unset XVFB_PID
-"$repo/tools/perf/cpu_idle.sh" "$game" 10
+"$repo/tools/perf/cpu_idle.sh" "$game" 10 "$screen"
