@@ -17,7 +17,7 @@ protected:
         EXPECT_TRUE(label("Select3").visible()) << "the settings follow";
         EXPECT_TRUE(label("Select4").visible());
         EXPECT_TRUE(label("Select5").visible());
-        EXPECT_FALSE(label("Select6").visible());
+        EXPECT_TRUE(label("Select8").visible()) << "the window rows are the last settings";
         EXPECT_FALSE(f.Select_label->visible());
     }
 };

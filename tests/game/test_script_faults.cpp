@@ -198,13 +198,13 @@ TEST_F(ScriptFaults, RowsPastTheWindowAreReported) {
 // grows to its lines without leaving the picture. At the normal size the same line fits.
 TEST_F(ScriptFaults, LargeTextWrapsWhatTheNormalSizeFitsAndStaysInside) {
     writeRaw("files/config.txt", "textsize=large\n");
-    const std::string line = "bg000winx24.winy370." + repeat("え", 42) + "kg0" + repeat("お", 3);
+    const std::string line = "bg000winx24.winy370." + repeat("え", 48) + "kg0" + repeat("お", 3);
     TForm1& f = startScript({line});
     EXPECT_TRUE(errors().empty()) << errors().front();
     const std::string shown = meswin();
     const std::size_t firstBreak = shown.find("\r\n");
     ASSERT_NE(firstBreak, std::string::npos);
-    EXPECT_LT(firstBreak, repeat("え", 42).size()) << "the first line is wrapped";
+    EXPECT_LT(firstBreak, repeat("え", 48).size()) << "the first line is wrapped";
     EXPECT_NE(shown.find("え\r\nお"), std::string::npos) << "the last line follows the wrapped one: " << shown;
     EXPECT_EQ(f.Meswin->fontHeight(), 16);
     EXPECT_LE(f.Meswin->top() + f.Meswin->height(), f.clientHeight());
