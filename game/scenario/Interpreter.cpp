@@ -116,6 +116,7 @@ void placeLargeWindow(TForm1& f, const Lines& d) {
     tk::Label& win = *f.Meswin;
     const int h = used * tk::font::lineHeight(win.fontFace(), win.fontHeight());
     win.setBounds(win.left(), std::min(win.top(), f.clientHeight() - 2 - h), win.width(), std::max(h, 69));
+}
 
 // What of a line could not be shown, as the error box says it; empty when all was.
 std::string notShown(int rows, std::size_t columns) {

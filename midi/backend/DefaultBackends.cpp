@@ -3,5 +3,7 @@
 #include "midi/backend/MidiOutBackend.h"
 
 TMidiBackendList DefaultMidiBackends() {
-    return {std::make_shared<TFluidSynthBackend>(), std::make_shared<TAlsaSeqBackend>()};
+    return {std::make_shared<TFluidSynthBackend>(), MidiSystemBackend()};
 }
+
+std::shared_ptr<TMidiOutBackend> MidiSystemBackend() { return std::make_shared<TAlsaSeqBackend>(); }

@@ -73,3 +73,6 @@ using TMidiBackendList = std::vector<std::shared_ptr<TMidiOutBackend>>;
 
 // The system's back-ends: the built-in synthesizer first, then the ALSA sequencer.
 QM_MIDI_API TMidiBackendList DefaultMidiBackends();
+// The system's MIDI outputs alone (the ALSA sequencer's ports), for a program that puts
+// its own synthesizer beside them.
+QM_MIDI_API std::shared_ptr<TMidiOutBackend> MidiSystemBackend();

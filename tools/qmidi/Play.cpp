@@ -12,7 +12,6 @@
 #include "midi/MidiPlayV.h"
 #include "midi/MidiRender.h"
 #include "midi/PortConfigs.h"
-#include "midi/backend/AlsaSeqBackend.h"
 #include "midi/backend/FluidSynthBackend.h"
 #include "tools/qmidi/Commands.h"
 #include "tools/qmidi/PlayOptions.h"
@@ -80,7 +79,7 @@ int QmidiPlay(const std::vector<std::string>& Args) {
 
     auto synth = std::make_shared<TWatchedSynth>();
     TMidiPlayVSetup setup;
-    setup.Backends = {synth, std::make_shared<TAlsaSeqBackend>()};  // as DefaultMidiBackends, the synthesizer watched
+    setup.Backends = {synth, MidiSystemBackend()};  // as DefaultMidiBackends, the synthesizer watched
     TMidiPlayV midi(setup);
     midi.SetKaraokeMode(opt->Karaoke);
     try {
