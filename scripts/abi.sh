@@ -46,7 +46,7 @@ if [ -n "$missing" ]; then
   exit 1
 fi
 
-if ! readelf -S "$lib" | grep -q '\.debug_info'; then
+if ! readelf -S "$lib" | grep '\.debug_info' >/dev/null; then  # not -q: an early exit fails the pipe
   echo "$soname: every symbol of the baseline is exported (no debug information: types not compared)"
   exit 0
 fi
