@@ -150,7 +150,12 @@ std::shared_ptr<const Picture> Picture::loadFile(const std::string& path) {
         throw Error(path + " は対応していない画像形式です");
     }
     // The decoders see only bytes read from the checked descriptor, never the path.
-    const std::vector<std::uint8_t> bytes = qm::fileio::readWhole(path, qm::fileio::limit::kPicture);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = qm::fileio::readWhole(path, qm::fileio::limit::kPicture);
+    } catch (const qm::fileio::Error& e) {
+        throw Error(e.what());
+    }
     if (ext == "bmp") return decodeBmp(bytes, path);
     return decodeJpeg(bytes, path);
 }

@@ -168,8 +168,8 @@ void runStep(TForm1& f, Step& s, const std::u16string& script) {
                                                   said);
     };
     readAndWork(f, s);
-    endMarkers(f, s);
     if (s.ranOut) report("the script ends without an end marker (\"endcl\" or \"endmes\"); the story stops here");
+    endMarkers(f, s);
     if (f.closed()) {
         f.printchu = 0;
         return;

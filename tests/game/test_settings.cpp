@@ -188,7 +188,8 @@ TEST_F(Settings, UnknownKeyIsWrittenBackAndABadValueResetsOnlyItsSetting) {
     EXPECT_FALSE(f.reachmarkeron());
     openMenu();
     digit('3');
-    EXPECT_EQ(readFile("files/config.txt"), "volume=0\ntextspeed=normal\nreachmarker=off\nlanguage=en\n");
+    EXPECT_EQ(readFile("files/config.txt"),
+              "volume=0\ntextspeed=normal\nreachmarker=off\nwindow=whole\ntextsize=normal\nwindowscale=auto\nlanguage=en\n");
     EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors().front());
 }
 

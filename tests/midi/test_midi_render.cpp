@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "PlayerFixture.h"
+#include "midi/backend/FluidSynthBackend.h"
 #include "tools/qmidi/Commands.h"
 
 namespace {
@@ -141,9 +142,12 @@ TEST_F(QmidiRenderCommand, LoopAutoPlaysTheLoopTheSongMarks) {
     std::remove(plain.c_str());
 }
 
-// The first onset at or after FromMs, in milliseconds; -1 when none. Above
-// the release of a note half a second old (a square lead's tail stays under 100).
-double OnsetAfterMs(const TWav& W, double FromMs, int Threshold = 100) {
+// Above the release of a note half a second old: a square lead's tail stays under 100 at
+// the synthesizer's own gain of 0.2, and the output gain scales it.
+const int kTailThreshold = static_cast<int>(100 * TFluidSynthOptions{}.Gain / 0.2);
+
+// The first onset at or after FromMs, in milliseconds; -1 when none.
+double OnsetAfterMs(const TWav& W, double FromMs, int Threshold = kTailThreshold) {
     TWav after = W;
     const int64_t from = static_cast<int64_t>(FromMs * Rate / 1000);
     after.Samples.erase(after.Samples.begin(), after.Samples.begin() + std::min<int64_t>(from * W.Channels, W.Samples.size()));
