@@ -21,7 +21,7 @@ cleanup() {
 trap cleanup EXIT
 
 . "$repo/scripts/xvfb.sh"
-start_xvfb
+start_xvfb "${QM_SCREEN:-1024x768}"
 
 win=""
 # Starts the game in a fresh scratch folder; the arguments are the lines of text/demo1.txt.
