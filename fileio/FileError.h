@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A file that cannot be read or written as asked. The message names the file and, when
 // the system refused, the system's own words for why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How large each kind of file may be. Far above anything the game's own files need, far
 // below what would hold up the game or flood its memory: a file over its limit is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one way a file is read: opened without blocking and without ever opening a device,
 // FIFO or folder, checked on the opened descriptor (a regular file within the limit of its

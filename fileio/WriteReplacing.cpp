@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileio/WriteReplacing.h"
 
 #include <fcntl.h>

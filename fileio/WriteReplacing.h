@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one way a file is written: into a new file of a unique name beside the target
 // (created exclusively, so nothing planted there is followed), flushed to the disk and

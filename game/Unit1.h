@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game window: every control, every field of the game state and every game
 // operation. The methods are spread over game/form, game/scenario, game/stage,

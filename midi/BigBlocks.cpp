@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/BigBlocks.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory for a song's large arrays and event blocks, taken from the system in
 // blocks aligned to the huge page and marked for huge pages: touching a song
 // of a hundred megabytes then costs tens of page faults, not tens of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory for the events a song's list makes itself: carved from blocks and
 // given back all at once when the list is cleared. A song holds up to
 // millions of small events that live and die together.

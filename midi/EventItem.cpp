@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/EventItem.h"
 
 #include "midi/EventItems.h"

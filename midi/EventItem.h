@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of every event of the song: where and when it is, what kind it is,
 // and the operations each kind gives its own meaning.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/EventItems.h"
 
 #include <algorithm>

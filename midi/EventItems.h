@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lists of events: views that refer to events owned elsewhere, with lookups
 // by tick, and the owning list of the song that creates events as it reads.
 #pragma once

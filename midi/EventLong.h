@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System-exclusive and meta events, with the kinds that carry meaning of
 // their own: tempo, time signature, beat position, lyric, port, display text
 // and dots, GM/GS reset, track name and marker.

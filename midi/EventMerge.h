@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Merging runs of events, each already in tick order (the events of one
 // track as read, the beat grid), into one sequence in tick order: of events
 // at the same tick, those of an earlier run come first, and each run keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/EventMode.h"
 
 const char* MidiEventModeName(TMidiEventMode Mode)

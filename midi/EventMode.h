@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kind of an event of the song.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/EventShort.h"
 
 #include "midi/EventItems.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Channel messages: note on and off, key and channel pressure, control and
 // program change, pitch bend.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/EventTrack.h"
 
 #include "midi/EventShort.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One track chunk of the song: its name, its channel messages in file order,
 // its output port and its karaoke channel.
 #pragma once

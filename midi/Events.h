@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every event class of the song and the lists that hold them.
 #pragma once
 

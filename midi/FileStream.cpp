@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/FileStream.h"
 
 #include "fileio/ReadWhole.h"

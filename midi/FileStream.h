@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-memory byte stream a Standard MIDI File is read from (and written
 // to by tools and tests). Reads past the end of the data deliver 0 and set
 // PastEnd(); they never touch memory outside the data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A list of 32-bit signed integers: message bytes, output handles, display
 // dots and wait patterns all travel in this one type.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory a load may take: 64 bytes for each byte of the file and 16 MB
 // besides. A file's numbers can ask for far more than its bytes carry (one
 // delta of millions of quarter notes makes a beat grid of gigabytes, a

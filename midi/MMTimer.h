@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A periodic millisecond timer with a busy guard, a stopwatch and lap times.
 #pragma once
 

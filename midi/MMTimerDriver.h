@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The periodic timer and the millisecond clocks a TMMTimer runs on. The
 // real driver uses one thread per running timer over std::chrono::steady_clock;
 // tests swap in TManualTimerDriver and fire the periods by hand.

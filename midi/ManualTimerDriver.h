@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A timer driver whose clock and periods move only when told: playback runs
 // step by step and gives the same result every time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's MIDI output devices, as the back-ends list them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QM_MIDI_API marks what the shared library exports: every class and function
 // of the installed headers carries it. The library is built with hidden
 // visibility, so whatever is not marked stays inside it.

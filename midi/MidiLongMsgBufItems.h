@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System-exclusive messages in flight: one header per message, owning its data.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loop a song marks for itself, in the conventions game music uses. A
 // tune that is meant to repeat says where its loop starts and ends:
 //   - "loopStart" and "loopEnd" marker events (meta type 6; letter case and

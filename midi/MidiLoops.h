@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loop points: at one event (a beat position, or the first event of a tick)
 // playback jumps to another.
 #pragma once

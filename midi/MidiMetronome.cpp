@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/MidiMetronome.h"
 
 void TMidiMetronomeSound::Assign(const TMidiMetronomeSound& Source) {

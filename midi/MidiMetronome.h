@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Metronome settings: which output and channel click, and the two clicks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notice queue of the sequencer: any thread posts, and the thread that
 // created the queue handles the notices when it calls Dispatch (the game's
 // event loop, or the player's main loop).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The devices a caller chose for playback; the place of an entry is its port number.
 #pragma once
 

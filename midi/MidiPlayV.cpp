@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Construction, destruction, the read-only properties and the notifications.
 #include "midi/MidiPlayV.h"
 

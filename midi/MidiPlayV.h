@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TMidiPlayV: a MIDI sequencer component. It lists the system's MIDI outputs,
 // reads a Standard MIDI File into an event model, plays it on its own
 // millisecond timer, seeks, loops and reports tempo, lyrics, beats and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state chase of a seek: the skipped stretch of the song is replayed into
 // the controller model (and, in the plain mode, to the outputs), and what the
 // outputs lack of the song's state at the new position is sent: program with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a Standard MIDI File into the song: the header, the tracks and
 // their events; the timing map is made from them at the end.
 #include <algorithm>

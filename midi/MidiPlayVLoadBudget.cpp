@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a load holds, counted against the memory its file's size allows.
 #include <cstdint>
 #include <string>

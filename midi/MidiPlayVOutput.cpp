@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening and closing the outputs, sending channel and system-exclusive
 // messages, releasing their buffers, and the master controls.
 #include <algorithm>

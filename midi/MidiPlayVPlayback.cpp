@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playback: the timer's step, the end of play, play speed and the metronome.
 #include <algorithm>
 #include <cmath>

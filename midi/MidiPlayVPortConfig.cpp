@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The component's operations on the per-port controller model.
 #include "midi/EventTrack.h"
 #include "midi/MidiPlayV.h"

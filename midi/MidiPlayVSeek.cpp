@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeking by time or by measure and beat, bringing the outputs to the song's
 // state at the new position, and loop points.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The song's timing map: the beat grid, the one list of every event in tick
 // order with each event's exact time, and the conversions between ticks and
 // milliseconds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Offline rendering: the component plays a song on a manual clock into the
 // built-in synthesizer, and the synthesizer's sound is rendered in step with
 // that clock, faster than real time and with no sound device. Seeking, loops

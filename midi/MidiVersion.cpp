@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's version at run time.
 #include "MidiVersion.h"
 

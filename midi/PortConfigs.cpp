@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/PortConfigs.h"
 
 #include <algorithm>

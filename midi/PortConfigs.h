@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-port, per-channel model of what the song has set: controller values,
 // program and bank, pitch bend. The master controls attach a gain and a mode
 // to a controller; the value sent is formed from the song's value, the gain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wait patterns: byte prefixes of system-exclusive messages that give the
 // message a kind and a pause after sending (resets, display messages).
 #pragma once

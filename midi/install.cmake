@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the library installs: libquillmarsh-midi.so.1 (component "runtime"); the
 # public headers under include/quillmarsh/midi, the .so link, quillmarsh-midi.pc
 # and the CMake package QuillmarshMidi (component "dev"). Only the headers listed

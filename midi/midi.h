@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MIDI library in one include: the sequencer component, its events, loops
 // and devices, the output back-ends (the built-in synthesizer, the recorder,
 // and the interface for writing one's own), offline rendering and the timer

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The ABI of libquillmarsh-midi against the baseline recorded in the repository.
 #   scripts/abi.sh check  LIBRARY INCLUDE_DIR [BASELINE]
 #   scripts/abi.sh record LIBRARY INCLUDE_DIR [BASELINE]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs every Debian package the build, the game and the tests need.
 # Runs as root (or through sudo); does nothing when everything is already there.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the game and starts it from the repository root,
 # the folder that holds files/ (music, backdrops, the save file).
 set -euo pipefail

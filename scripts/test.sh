@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs every test:
 #   1. the normal build: unit and behaviour tests, the real window under Xvfb;
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;

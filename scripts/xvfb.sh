@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that drive the real window: starts Xvfb on a display
 # number the server picks itself (so that tests run side by side never race
 # for one), exports DISPLAY and waits until the server answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error box drawn inside the window: layout, input and painting.
 #include "toolkit/ErrorBox.h"
 

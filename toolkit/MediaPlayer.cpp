@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/MediaPlayer.h"
 
 #include <algorithm>

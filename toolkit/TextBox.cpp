@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/TextBox.h"
 
 #include "toolkit/Text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the generated songs of the benchmarks: one track of event bytes as a
 // Standard MIDI File of format 0.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of the frame tick in action mode, alone and with a full repaint of the
 // window (at 1x, and at 2x, the frame a 1320x880 window draws, text at its resolution),
 // against the tick period itself (15.625 ms): the "pct_of_period" counter is the share of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program in a child process and keeps what it prints.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FloorDecode.h"
 
 #include <algorithm>

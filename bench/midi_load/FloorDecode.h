@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor under every loader: the file's bytes read once and every delta
 // and status decoded once, nothing kept.
 #pragma once

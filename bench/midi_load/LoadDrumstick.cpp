@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // drumstick's file reader: QSmf parses the file and hands each event to its
 // signals; it keeps nothing, so the events are counted in the handlers.
 #include <drumstick/qsmf.h>

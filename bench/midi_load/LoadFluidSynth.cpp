@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FluidSynth's file player parses the file when it starts playing: the file
 // is added untimed; fluid_player_play and the first 64-frame block that runs
 // the player's callback are timed. No audio driver, no soundfont.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libsmf: smf_load, which keeps every event with its time.
 #include <glib.h>  // before smf.h, which includes it inside extern "C"
 #include <smf.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ours: TMidiPlayV::LoadFromFile into a component with no outputs.
 #include <unistd.h>
 

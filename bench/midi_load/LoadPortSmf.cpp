@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libportsmf: an Alg_seq read from the file (notes paired, times in beats).
 #include <cstring>  // allegro.h uses memcpy without including it
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Loaders.h"
 
 #include "FloorDecode.h"

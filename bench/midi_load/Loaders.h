@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every loader the benchmark compares, behind one face: Prepare readies a load
 // and frees what the previous one kept (not timed), Load is the timed part.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory a process takes at its peak, as the kernel counts it (resident
 // pages), from a baseline on.
 #pragma once

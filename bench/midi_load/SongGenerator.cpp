@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SongGenerator.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A large Standard MIDI File for load benchmarks: many tracks, running status,
 // notes, controllers, program changes, pitch bends, tempo and time signatures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a Standard MIDI File: LoadFromFile against FluidSynth's file
 // player parse, libportsmf, drumstick's file reader, libsmf and mido, and
 // against the floor of reading the bytes and decoding every delta and status

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One loader in a process of its own: the first load of the file (its time
 // and the peak memory it takes), then repeat loads in the same process.
 //   midi_load_once LOADER FILE REPEATS SECONDS

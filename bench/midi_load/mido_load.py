@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """mido in a process of its own, as midi_load_once runs the other loaders:
    mido_load.py FILE REPEATS SECONDS
 loads FILE once (its time and the peak memory it takes), then again at least

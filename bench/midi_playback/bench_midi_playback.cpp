@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playback timing on the real clock into a recording back-end.
 //
 // A dense song (16 channels, a note on and off every 32nd note at 120 bpm) is

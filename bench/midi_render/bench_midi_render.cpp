@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the notes of a rendered song really start, against where they are due.
 //
 // A song of short, separate notes (a square lead, which sounds from its first

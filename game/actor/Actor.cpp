@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player character: its picture by facing and walk phase, one walking step, one step
 // toward the pointer, and standing still.
 #include "game/Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame tick: walking, the caption slide, the balloon, the caption scroll, the end of
 // a command highlight and the choice slide, in this order.
 #include "game/Unit1.h"

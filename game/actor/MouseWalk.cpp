@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Walking by mouse: a button held anywhere over the scene in action mode, or with an
 // item in hand.
 #include "game/Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window and its controls, built in their stacking order (bottom to top) with
 // their start properties, and the wiring of every event to its handler.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/form/Convert.h"
 
 #include <cstdint>

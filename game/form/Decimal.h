@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Integers written in decimal as game text, for the names the stage builds at run time
 // ("obj" + 3, "ppl1_3", "bg001").

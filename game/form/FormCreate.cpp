@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and the end of the game.
 #include "game/Unit1.h"
 #include "game/menu/SaveFile.h"

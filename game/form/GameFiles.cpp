@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game's files are: the working folder, or the shipped and the player's folders
 // of an installed game.
 #include "game/form/GameFiles.h"

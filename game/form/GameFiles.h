@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the game's files are. Every file the game reads or writes (pictures and scripts
 // that replace the built-in ones, tunes, backdrops, the save, the settings) is named as

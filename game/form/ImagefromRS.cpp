@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures by name: a file in "files/" first, read afresh every time, else the
 // built-in data set.
 #include "game/Unit1.h"

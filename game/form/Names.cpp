@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/form/Names.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/form/TextFit.h"
 
 #include "toolkit/font/Fonts.h"

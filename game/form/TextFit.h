@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text that reaches the screen is cut to what its place can show before it is laid out:
 // a caption, an item name or a line of the message window as long as a whole file would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry: the command line, where the game's files are, the window mode
 // application, the game window, the event loop.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backlog: the last story lines and captions, read back over the whole window,
 // newest at the bottom. Opening, scrolling and closing it change nothing of the game.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help: the keys, the mouse actions and the pad's buttons, shown by F1 (or the pad's Back) over the current screen until any key
 // or click; and the panels' share of the input, which the game below never sees.
 #include "game/Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inventory: fifty slots of item numbers, filled from the front, and the names
 // and descriptions of the items from the item table.
 #include "game/Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The item list: the inventory shown page by page in the eight choice labels, with a
 // page label and two arrows.
 #include "game/Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/menu/ItemTable.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The item table: the display name and description of each item number, read from
 // the text resource "items" (text/items.txt when that file exists). One item a line:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Item-use mode: the chosen item in hand, and the way back to action mode.
 #include "game/Unit1.h"
 #include "game/form/GameFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard: typed characters advance messages, walk and choose; key-downs page the
 // item list and reach the menu, the item list, the save and load prompts and fullscreen.
 #include "game/Unit1.h"

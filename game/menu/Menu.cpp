@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu screen: the resident card, the choices "save" and "close", and the keys.
 #include "game/Unit1.h"
 #include "game/form/GameFiles.h"

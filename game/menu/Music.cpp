@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Background music: one tune at a time, looped by the media player's end notice.
 #include <exception>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game controller: the D-pad and the left stick walk and move a focus over what can
 // be picked (choices, items, menu rows, a question's answers, command buttons); A picks
 // or goes on, B backs out, X the items, Y the read-back, Start the menu, Back the help;

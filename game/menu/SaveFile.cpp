@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/menu/SaveFile.h"
 
 #include <filesystem>

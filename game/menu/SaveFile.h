@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The save file: 103 lines of decimal integers (story, place, 50 flags, 50 item slots,
 // the item in hand), each line ended by CR LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving and loading the one saved game, and the two prompts of the menu.
 #include <exception>
 #include <filesystem>

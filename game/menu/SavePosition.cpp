@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save's companion file: three "key=value" lines, the position, the facing and the
 // checksum of the save they go with.
 #include "game/menu/SavePosition.h"

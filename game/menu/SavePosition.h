@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The save's companion: what files/save.dat cannot hold (the player character's position
 // and facing), kept beside it in files/save.pos. The companion names the save it belongs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings in the menu: the music volume, the typing pace, the reach marker, how the
 // window shows the picture, the message window's text size and the window's size, chosen
 // by cycling through their values, applied at once and kept in the config file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's settings: each one a key of the config file, a caption in the menu and
 // the values the menu cycles through. A new setting is one more row of the table in

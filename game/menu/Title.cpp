@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen, shown at start-up when a saved game exists: the drawn logo over the
 // city at night, and a new game or the continuation of the saved one, through the command
 // buttons 1 and 2 or the keys 1 and 2; and 3, the settings, while a settings screen is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The choice list: the eight labels Select1..Select8, filled by scripts, the item
 // list, the menu and the save and load questions, and the dispatch of a pick.
 #include <string>

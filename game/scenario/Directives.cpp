@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Directive lines: "messagemode", the story, flag and item jumps and the choice line.
 #include <climits>
 

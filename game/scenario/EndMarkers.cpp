@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end markers: "demo" name ".", "endcl" (start of the line), "endmes", "gameover",
 // and the "end" that closes a page.
 #include "game/Unit1.h"

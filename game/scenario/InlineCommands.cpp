@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inline commands, looked for in this order at their first occurrence anywhere
 // in the line. Most start the tests again on the shortened line ("again"); the
 // picture commands, "midi", "fadein", "fadeout" and "goto" go on with the next

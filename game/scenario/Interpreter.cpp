@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message interpreter: one step of the running script per call.
 #include <algorithm>
 #include <array>

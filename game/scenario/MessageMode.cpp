@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message mode: starting a script, reading its lines, leaving message mode, and the
 // two clicks that advance the script.
 #include <exception>

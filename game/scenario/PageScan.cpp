@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenario/PageScan.h"
 
 #include "game/form/Convert.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenario/ScriptSource.h"
 
 #include "fileio/ReadWhole.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Skipping: while Ctrl (or the pad's skip button) is held in message mode each line is shown at once and the next
 // one follows on the next frame. It waits at a choice, and stops at the end of message
 // mode and when Ctrl comes up, and pauses while an error box is up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One step of the message interpreter: the line being worked on and what the step
 // remembers while it works through it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small text helpers of the script reader: keywords are found at their first
 // occurrence, cut out, and numbers are read between two positions.

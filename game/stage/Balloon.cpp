@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speech balloon over the target of the last action.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The action caption rack: the newest answer at the bottom, older ones moving up a row.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Action mode and the command bar: the four buttons floating above the player character.
 #include <algorithm>
 #include <array>

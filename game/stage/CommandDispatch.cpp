@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the four command buttons (and the keys 1 to 4) do in each screen mode.
 #include "game/Unit1.h"
 #include "game/menu/SaveFile.h"

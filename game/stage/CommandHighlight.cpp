@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer over a command button highlights it; leaving makes it normal again.
 #include "game/Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The white flash of a hit given and the red flash of a hit taken.
 #include "game/Unit1.h"
 #include "toolkit/Application.h"

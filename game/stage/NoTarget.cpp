@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/stage/NoTarget.h"
 
 #include <sys/stat.h>

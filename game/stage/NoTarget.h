@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The answers of the four actions when nothing stands in reach.
 #include <string>

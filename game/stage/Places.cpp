@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in places: background, front layer, the objects and people standing in each
 // place (shown or not by the story flags), and the walking values of the place.
 #include <array>

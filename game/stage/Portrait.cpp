@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one scene must not leave on the next. A portrait that is up stands above
 // everything the scene is made of (the slots, the player character, the balloon and the
 // front layer), so that nobody standing in a place can cut through a face; what stands

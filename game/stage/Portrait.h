@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keeping the scene readable: the portrait above the people of a place, and no balloon
 // left over from another place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What an action would apply to now: the slot in reach in front of the player character,
 // and the marker that shows it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reach marker: a small "▼" standing over what an action would apply to now, so the
 // player can tell where to stand. It follows the same rule as the action commands.
 #include "game/Unit1.h"

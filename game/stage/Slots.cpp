@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Object and people slots: an image control placed in place coordinates and made active.
 #include "game/Unit1.h"
 #include "game/form/Decimal.h"

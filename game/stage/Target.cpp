@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The choice of an action's target: the active slot within reach in front of the
 // player character; the last one found in the scan wins. With nothing in reach the
 // action is answered by a caption of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ALSA sequencer: the devices are the writable ports of the other
 // clients. The back-end is one sequencer client with one queue; opening a
 // device makes a port inside that client, connected there. A message given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calls the ALSA output makes of the system's sequencer, behind one seam:
 // the kernel's sequencer (AlsaSeqKernel) in a program, a stand-in in the tests,
 // which delivers the queued messages on a clock of its own. One object is one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seam's calls made of the kernel's sequencer through the ALSA library.
 #include <alsa/asoundlib.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/backend/AlsaSeqBackend.h"
 #include "midi/backend/FluidSynthBackend.h"
 #include "midi/backend/MidiOutBackend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/backend/FluidSynthBackend.h"
 
 #include <fluidsynth.h>

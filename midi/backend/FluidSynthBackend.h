@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in General MIDI synthesizer on FluidSynth. It is always listed;
 // opening it loads the soundfont and starts the system's audio output. With
 // no sound device it still accepts every message and stays silent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/backend/LiveSchedule.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timed messages for a synthesizer that a sound device drives. The sender
 // stamps each message with its due time on its own clock (the timer driver's
 // microseconds); the device's thread asks for its audio a block at a time,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output service behind the sequencer: a back-end lists the devices it
 // offers and opens them as ports. Every back-end copies the bytes of a
 // message before the send returns, so the caller may free them at once.

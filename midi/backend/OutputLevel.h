@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A port whose loudness can be set as a whole: a synthesizer's output gain.
 // Ports to outside devices have none; a caller asks with dynamic_cast.
 #pragma once

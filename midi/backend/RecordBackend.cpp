@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "midi/backend/RecordBackend.h"
 
 #include "midi/backend/OutputLevel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A back-end that plays nothing and keeps every message it is given, with the
 // clock time and the device, so that tests can see what was sent and when.
 #pragma once

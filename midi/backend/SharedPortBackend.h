@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A back-end whose every device is one port owned elsewhere (a synthesizer
 // being rendered by its owner): each Open hands out a view on it, so a song
 // that sends to several ports still reaches the one synthesizer whole.

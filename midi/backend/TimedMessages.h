@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messages waiting for their time: a port that schedules keeps them here
 // until its rendering reaches their due time. Safe to push from one thread
 // while another takes the due ones.

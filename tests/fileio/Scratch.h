@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A scratch folder of the test's own, and a way to run a step as an unprivileged user
 // (the tests run as root, where file permissions do not bite).

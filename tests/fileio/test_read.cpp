@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one reader against what a player's folder can hold in place of each kind of file:
 // every case is refused at once with the file named, and nothing in the folder changes.
 #include <fcntl.h>

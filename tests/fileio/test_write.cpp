@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one writer against what can go wrong while a file is replaced, and what may stand
 // at its name: the old target is intact, no temporary file is left, the error is named.
 #include <signal.h>

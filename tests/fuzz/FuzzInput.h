@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every fuzz target of the game's readers shares: the input as bytes and as the
 // lines a script or table decodes to, and a quiet headless application.

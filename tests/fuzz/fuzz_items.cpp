@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes, decoded as the item table's file is, give a table whose
 // entries all have a positive number and a name; faulty lines are reported, not fatal.
 #include <cstdlib>

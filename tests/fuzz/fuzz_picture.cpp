@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes given to the JPEG or the bitmap decoder (the first byte picks
 // which) give a picture of a sane size, or tk::Error.
 #include <cstdlib>

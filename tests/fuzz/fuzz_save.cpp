@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes given to the save file's parser give the values of a game the
 // window can be in, or tk::Error; never a crash or a value out of range.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the bytes are a script, text/fz.txt, run in a fresh game window through
 // the interpreter and its inline commands, driven by clicks, a choice key and frame
 // ticks for a bounded number of steps. Faults are errors in the box, never a crash,

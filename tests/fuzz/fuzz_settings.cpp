@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes given to the config file's parser give settings the menu can
 // show, with the lines it does not understand kept or reported; what is read is written
 // back and read again to the same choices.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs each fuzz target of the game's readers from its seed corpus for a number of
 # seconds, with a fixed seed so that a run can be repeated.
 # Usage: tests/fuzz/run.sh BUILD_DIR [SECONDS_EACH [TARGET ...]]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh game for each test: a temporary working folder (the test chdirs into it),
 // the headless application, and helpers that write override files and drive the

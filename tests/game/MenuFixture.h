@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A game that starts straight in action mode in place 1, with the backdrops of the menu
 // and of item use beside it, for the tests of the menu, items, saves and keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Helpers of the scenario tests: a game started on a demo script written for the test,
 // or a game in action mode standing in front of the station attendant of place 1

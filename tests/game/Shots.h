@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures of the window for looking at by eye: with QM_SHOTS set to a folder, shoot()
 // writes the main form as NAME.ppm there; without it, nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player character: its walking frames, the walking bounds, and walking toward the
 // pointer while a mouse button is held over the scene.
 #include <algorithm>

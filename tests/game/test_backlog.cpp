@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backlog: opened by the wheel, Page Up or B in message and action mode, scrolled by
 // the wheel and the arrow keys, closed by the wheel past the newest line, Esc, Enter or
 // the right button; it keeps the last 200 lines and changes nothing of the game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faulty script lines: every one gives a clear error or a harmless result, never a
 // crash or a hang, and the interpreter is ready for the next click afterwards.
 #include <memory>

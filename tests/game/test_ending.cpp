@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ending of the built-in story: after demo7's "おわり" the credits (demo8) roll over the
 // travel tune, a page a click, and "gameover" closes the window; and the title screen with
 // its drawn logo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a player's folder can hold in place of the game's own files: a FIFO, a link to a
 // device, a folder, a file past its limit. Each is refused at once with the file named, and
 // the game goes on (a missing picture shows nothing, a bad table keeps the built-in one).

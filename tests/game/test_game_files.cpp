@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game's files are: the working folder, or an installed game's shipped folder
 // and the player's data folder.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help: F1 shows the keys and mouse actions over the current screen; any key or click
 // closes it and reaches nothing else; the first action mode mentions F1 once.
 #include "tests/game/MenuFixture.h"

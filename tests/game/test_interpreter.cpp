@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message interpreter on demo scripts: line flow, directive lines, display lines,
 // the inline commands and their order, end markers and what a faulty line leaves.
 #include <algorithm>

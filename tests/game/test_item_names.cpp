@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Item names and descriptions from the item table: in the item list, in the use
 // message, for an item the table does not list, and with faulty table lines.
 #include "tests/game/MenuFixture.h"

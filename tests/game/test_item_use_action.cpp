@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Item use: with an item in hand, button 1 ("1:使う", or the key 1) applies it to what
 // stands in reach, and the object script's "page_item=" page answers.
 #include "tests/game/MenuFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inventory, the paged item list and item-use mode.
 #include "tests/game/MenuFixture.h"
 

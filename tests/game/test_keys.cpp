@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard: the command keys with their highlight and repeat guard, Enter and Space,
 // the walking characters and the keys of the choices.
 #include "tests/game/MenuFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu screen: opening and closing it, its choices and keys, its backdrop.
 #include "tests/game/MenuFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse buttons: only the left one clicks; the right one backs out where Esc does,
 // and nothing elsewhere; the middle one does nothing anywhere.
 #include <functional>

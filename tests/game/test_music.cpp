@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Background music: the "midi" command starts and stops tunes, the end notice loops them.
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Object scripts started by the action commands: the section and page chosen by the
 // scan, the item fallback, the caption hand-off and scenario choices with their slide-in.
 #include <fstream>

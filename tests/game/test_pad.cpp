@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game controller through the real SDL back-end: SDL's virtual game controller on the
 // dummy video driver, its buttons pressed as a player would, each with its result in each
 // screen mode; and a pad plugged in and pulled out during play.

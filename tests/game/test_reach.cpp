@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What is in reach: the marker over the slot an action would apply to, the answers of an
 // action that finds nothing, and the prompt on entering action mode.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving and loading the one saved game: the file's bytes, the round trip, damaged and
 // unwritable files.
 #include "tests/game/MenuFixture.h"

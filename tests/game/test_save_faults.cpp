@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile save files and folders: values outside the game's range, things that are not
 // files at the save's name, links and leftovers at temporary names, and saves racing
 // each other.

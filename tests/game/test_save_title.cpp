@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen at start-up when a saved game exists: a new game or the saved one.
 #include "tests/game/MenuFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screens kept readable around the story: the first answer of a session, the save
 // question, the item list and the item in hand, the position a save is continued at, and
 // the keys that work everywhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene kept readable: a portrait shown over any place is covered by nobody standing
 // in it, and the command bar, the reach marker and an answer's balloon stand apart, and
 // clear of the signs the story refers to, wherever the character stands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faulty and hostile scripts: after a faulty line the game stays playable, the end of a
 // page is never shown, "demo" chains cannot run without end, and no line can hold the
 // window for long.

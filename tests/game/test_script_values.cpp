@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values a script gives that the save file keeps are checked at the script line: a value
 // the save could not hold is refused there, naming the line, so that every save the game
 // writes it can load again.

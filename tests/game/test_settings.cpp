@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings in the menu: the music volume, the typing pace, the reach marker and the window
 // rows, cycled by
 // their keys or labels, applied at once, kept in files/config.txt across a restart; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Skipping: while Ctrl is held in message mode a line follows every frame; it waits at a
 // choice and while an error box is up, stops at the end of message mode and when Ctrl
 // comes up.

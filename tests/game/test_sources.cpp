@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where scripts and pictures come from: the override folders, read afresh at every
 // load, the built-in data set, and the decoding of script files.
 #include <string>

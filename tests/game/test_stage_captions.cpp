@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answers of actions over the scene: the caption rack with its slide-in and scroll,
 // the balloon over the target, and the hit flashes.
 #include <string>

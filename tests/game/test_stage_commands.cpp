@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Action mode: the command bar beside the player character, the choice of an action's
 // target, and the highlight of a button under the pointer.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Helpers of the stage, player character and frame tick tests: a game put into action
 // mode by a one-line demo script, object scripts that answer with their own name, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The places: background, front layer, the slots shown by the story flags, the walking
 // values, and how a rebuild empties what the new stage does not list.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the window's controls, the first line of "demo1", the title screen when a
 // saved game exists, and what gamestart resets.
 #include <string>

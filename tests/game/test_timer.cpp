@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame tick: its walking steps, which run only in action mode, and its animation
 // steps, which run in every mode once action mode has been entered.
 #include <string>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The command-line manners of both programs: --help and --version on stdout with status 0;
 # an unknown option named in one line on stderr, then the usage, status 2.
 #   command_line.sh QUILLMARSH QMIDI VERSION

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the install tests: the installed game in a real X server, as a player starts
 # it (from a folder of their own, HOME of their own, XDG_DATA_HOME unset).
 #   WORK      scratch folder (screenshots go here)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a throwaway DESTDIR and plays the installed game as a player
 # would: from an empty folder, with an empty HOME and no XDG_DATA_HOME. The first story
 # line shows; saving from the menu writes ~/.local/share/quillmarsh/files/save.dat; the

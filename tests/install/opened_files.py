@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """opened_files.py TRACE ROOT DEPENDS [WORKING_TRACE]
 
 Checks the files a game opened at start-up, from an strace of its open calls (-f -e

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The ABI check on the built library, with the public headers as installed.
 #   abi_check.sh BUILD_DIR LIBRARY
 set -euo pipefail

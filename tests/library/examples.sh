@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The example programs as a programmer builds them: the library installed into
 # a temporary prefix, each example configured once with CMake
 # (find_package(QuillmarshMidi CONFIG)) and once with pkg-config, built, and run

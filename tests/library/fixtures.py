@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The small songs the example programs run on, and the check of a rendering.
 
   fixtures.py make DIR      writes DIR/song.mid and DIR/karaoke.mid

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the library's "dev" component into a temporary prefix and compiles
 # each installed header alone, with nothing but that prefix on the include
 # path: every public header must include what it needs, in the installed layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small Standard MIDI Files built from bytes, and a component that plays them
 // on the manual clock into the recording back-end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small Standard MIDI Files built from bytes, and a component to load them
 // into that sends to a recording back-end.
 #pragma once

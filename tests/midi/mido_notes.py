@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints the note-ons a reference reader (mido) finds in a MIDI file, one
 "track tick channel key velocity" line each, in track and file order."""
 import sys

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # qmidi render stopped by SIGTERM while it writes: the output keeps what it held and no
 # partial file is left beside it.
 #   render_stopped.sh QMIDI SONG.mid

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ALSA output: one client, messages on a queue stamped with their due
 // time, send errors reported. Gated by a stand-in for the kernel's sequencer
 // that delivers the queued messages on a clock of its own while the player's

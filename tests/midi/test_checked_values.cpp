@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values and calls checked where they enter the component and qmidi, each
 // case one that went wrong before: a huge repeat count, a seek past the end,
 // a longer file header, a second Open, a Close while playing, and playing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files damaged the way real files are: running status carried over meta and
 // system-exclusive events, system common and real-time bytes inside a track,
 // data bytes with no status, events that run past their chunk, bytes after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arena the song's events live in: walking what was made between two
 // marks across chunk and block ends, passing over destroyed objects, and
 // finding the owner from an object's address.

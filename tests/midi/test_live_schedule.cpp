@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timed messages on a synthesizer a sound device drives, on a manual clock:
 // which frame each message lands on as the device asks for its blocks.
 #include <gtest/gtest.h>

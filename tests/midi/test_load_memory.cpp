@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory a load takes is bounded by the file's size: files whose numbers ask
 // for far more than their bytes carry are refused with a clear error.
 #include <gtest/gtest.h>

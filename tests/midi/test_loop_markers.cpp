@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loop a song marks for itself: which conventions are read, where the
 // loop lies, and that LoopAdd with its beat positions plays it.
 #include <gtest/gtest.h>

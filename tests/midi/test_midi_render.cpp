@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qmidi render: a short song built from bytes, rendered offline through the
 // synthesizer, read back from the WAV file.
 #include <gtest/gtest.h>

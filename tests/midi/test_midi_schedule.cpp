@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scheduled output: every message the playback step sends carries the time
 // it fell due on the play clock, whatever the step's period.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playback on the real clock with the caller's thread busy at the same time
 // (these run under ThreadSanitizer too).
 #include <gtest/gtest.h>

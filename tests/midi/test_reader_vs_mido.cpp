@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged files read by our reader and by a reference reader (mido): every
 // note the reference finds, we find, at the same tick. The files hold only
 // damage the reference survives (it gives up on some that we read through).

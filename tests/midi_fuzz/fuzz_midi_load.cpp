@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes given to LoadFromFile load or give EMidiFileError;
 // then every event is converted to text, put into the controller model and
 // played into no output.

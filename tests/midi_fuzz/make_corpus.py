@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the fuzzer's seed corpus: a few tiny Standard MIDI Files that between
 them hold every kind of event the reader knows, and some broken ones."""
 import os

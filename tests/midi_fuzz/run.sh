@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the MIDI file fuzzer from the seed corpus for a number of seconds.
 # Usage: tests/midi_fuzz/run.sh BINARY [SECONDS [MAX_LEN]]
 # (a longer run with larger inputs: run.sh BINARY 600 65536; further

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small pictures made inside the tests: 24-bit .bmp files and JPEG files in memory.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error box: a modal panel inside the window, closed by a click, Enter or Esc.
 #include <gtest/gtest.h>
 

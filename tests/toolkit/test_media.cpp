@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The media player on the project's sequencer: ends, seamless loops, loop markers,
 // and the files it refuses. Headless: the sequencer runs on the virtual clock and
 // plays into a recording back-end.

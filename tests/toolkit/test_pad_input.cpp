@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game controllers in the SDL window back-end: SDL's virtual game controller on the dummy
 // video driver, its buttons, stick and trigger turned into the form's pad events.
 #include <SDL.h>

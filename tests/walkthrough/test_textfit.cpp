@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every text line of the built-in scripts, measured with the game's own font metrics
 // where the game shows it:
 // - in the message window (595 x 69 at PGothic 13, moved by "winx" / "winy" and cut off

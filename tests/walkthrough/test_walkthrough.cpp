@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in story played from the first line of "demo1" to "gameover" by input only:
 // Enter, Space and clicks advance the story, held arrow keys and a held mouse button walk,
 // the digit keys and the command buttons act, the key I opens the item list. The route

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the game under Xvfb in a scratch folder with a two-line opening script, presses
 # F1 and checks that the help panel appears over the screen (its text in the panel's
 # area, which held the scene before), then that Enter closes it without advancing the story.

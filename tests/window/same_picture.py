@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """same_picture.py BEFORE AFTER
 
 Passes when the two screenshots hold the same pixels.

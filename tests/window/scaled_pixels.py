@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """scaled_pixels.py WINDOWED FULLSCREEN
 
 Passes when FULLSCREEN (a screenshot of the whole screen) shows WINDOWED (a

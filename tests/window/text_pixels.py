@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """text_pixels.py AFTER X Y W H [BEFORE]
 
 Passes when the region of AFTER holds drawn text (bright pixels on the dark band) and,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the window tests: waits that say what they waited for when they give up.
 #   wait_window PID SECONDS    -> sets win to the game's visible window, or fails saying
 #                                 whether the game still runs, which windows it has and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the game under Xvfb and a real window manager (openbox) in a scratch folder
 # with a short opening script.
 # On a 1920x1080 screen: the window opens at twice the picture's size (1320x880) with

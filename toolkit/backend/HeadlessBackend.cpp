@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/backend/Backend.h"
 
 namespace tk {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/backend/KeyMap.h"
 
 #include "toolkit/Keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game controllers turned into the form's pad events.
 #include "toolkit/backend/PadInput.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/font/Fonts.h"
 
 #include <SDL_ttf.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music level applied as the output's gain.
 #include "toolkit/media/MusicLevel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seamless loops for the background music, and the loop points a tune carries.
 #include "toolkit/media/MusicSequencer.h"
 

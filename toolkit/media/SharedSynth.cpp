@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One synthesizer for the whole process, handed out as ports that share it.
 #include "toolkit/media/SharedSynth.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/render/Draw.h"
 
 #include <algorithm>

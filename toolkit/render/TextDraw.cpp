@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/render/TextDraw.h"
 
 #include <algorithm>

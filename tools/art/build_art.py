@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Builds the game's pictures from the editable sources in data/art.
 
     build_art.py <src_dir> <out_dir>   every built-in picture:

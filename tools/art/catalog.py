@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Names and sizes of every built-in picture."""
 
 JPEG_PICTURES = [("BACK", (660, 440))] + [(f"BG{n:03d}", (660, 312)) for n in list(range(0, 7)) + list(range(100, 115))]

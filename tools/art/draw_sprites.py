@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Authoring aid: draws first drafts of the small bitmaps and writes them as pixel grids.
 
     draw_sprites.py <data/art/sprites>  [NAME ...]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Drawing people at sprite size: the house palette, plain shapes without smoothing, heads and
 bodies in three-quarter and front view, and the darkened rim that keeps a silhouette crisp."""
 import math

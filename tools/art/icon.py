@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The game's icon, made from its own pictures: the heroine's portrait (ch001) in front of
 the city at night (bg100), on a square with rounded corners.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Makes sure Pillow can be imported: a python3 earlier on PATH (pyenv and the like) may
 lack it, so the script starts again under Debian's /usr/bin/python3, which has
 python3-pil. Import this module before anything that imports PIL."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Looks at the built pictures the way the game shows them.
 
     preview.py <out_dir> <preview_dir>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A small drawing language for backgrounds, portraits and front layers.
 
 One command a line; "#" at the start of a line or "//" anywhere starts a comment.

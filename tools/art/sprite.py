@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Text pixel grids: one character per pixel, with a legend of colours.
 
     # comment

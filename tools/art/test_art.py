@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks of the picture builder: python3 tools/art/test_art.py"""
 import os
 import struct

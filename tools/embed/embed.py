@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Turns the built data set into an assembler file and a lookup table.
 
 usage: embed.py RES_DIR OUT_DIR

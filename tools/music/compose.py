@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Composes the game's four background tunes as General MIDI files.
 
     compose.py <files_dir>      writes midi01.mid .. midi04.mid

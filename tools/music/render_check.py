@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Listens to the tunes without a sound card: renders each MIDI file with the FluidSynth
 library and the General MIDI sound font, and prints what a listener would notice.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Writes Standard MIDI Files (format 1) byte by byte."""
 import struct
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks of the MIDI writer and the four tunes: python3 tools/music/test_music.py"""
 import os
 import struct

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Note names, chord symbols and the little melody notation of the tunes.
 
 Melody notation: space-separated tokens NOTE+LENGTH, e.g. "F#5q A5e. r h".

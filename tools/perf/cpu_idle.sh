@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures how much of one core the real game window uses while it stands idle in
 # action mode: starts the game under Xvfb with an opening script that goes straight
 # to the platform, waits until it settles, then reads the process's CPU time from

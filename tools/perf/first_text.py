@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Waits, as a person watching the screen would, for a program's first text.
 
 Polls the X server for a visible window of the process, grabs it with xwd over and

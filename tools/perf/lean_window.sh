@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window's footprint, measured from outside as a person would see it, side by side
 # with Debian's onscripter (a peer that shows a two-line script) in the same run:
 #   - time from exec to the first story line on screen (the window grabbed over and over);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Resident size of the game while a 1-second tune loops for 3 minutes (and while a tune
 # of no length "loops" for 30 seconds), under Xvfb. The synthesizer plays into ALSA's
 # null device so that the audible path runs as with a sound card; that device has no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands of qmidi; each returns the program's exit code.
 #pragma once
 

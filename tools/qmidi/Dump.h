@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qmidi dump FILE: the song as the component reads it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qmidi list: the output devices with their numbers.
 #include <cstdio>
 

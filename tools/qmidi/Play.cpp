@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qmidi play: plays a file on one device, printing what the song tells.
 #include <algorithm>
 #include <atomic>

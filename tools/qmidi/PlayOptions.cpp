@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/qmidi/PlayOptions.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options of qmidi play and qmidi render.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qmidi render: plays a file into the built-in synthesizer offline and writes
 // the sound as a 16-bit stereo WAV file, faster than real time.
 #include <signal.h>

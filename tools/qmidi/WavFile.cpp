@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/qmidi/WavFile.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing 16-bit PCM WAV files as the sound arrives, through the one file
 // writer: the sound goes into a new file beside the output, whose header
 // sizes are filled in when it is finished; only then does it take the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qmidi: the sequencer component on its own, from the command line.
 #include <cstdio>
 #include <string>

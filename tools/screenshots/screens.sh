@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Screenshots of the screens that must read cleanly: a portrait over the carriage, the save
 # question, the item list with three items and with a description, an item in hand, the bag on the luggage
 # rack with its marker (and an answer's balloon), and the first answer of a session with

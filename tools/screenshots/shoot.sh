@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Screenshots of the real game window under Xvfb: each place (1 to 6) with a look caption
 # and its balloon, and four scenes of the story. Builds nothing.
 #

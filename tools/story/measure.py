@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Figures of the built-in story, for the editor:
 
     python3 tools/story/measure.py [--route]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A model of the built-in story: the scripts of data/scripts run the way the message
 interpreter runs them, with the place table deciding which objects and people stand in
 each place, so that every state the player can reach can be listed and walked.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The story walk: every state the player can reach in the built-in story (place, story
 number, flags, items held), every action and item use from it, and what must hold:
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tiny window for looking at the toolkit by eye (and under Xvfb): a backdrop, a keyed
 // sprite that walks on the frame timer, a label with Japanese text and a click counter.
 // Keys: F11 fullscreen, Esc closes.
