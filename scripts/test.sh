@@ -19,7 +19,8 @@ if command -v ccache >/dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
 
-step() { printf '\n=== %s ===\n' "$*"; }
+# Each step says how long the run has taken so far, so a slow step shows in the log.
+step() { printf '\n=== %s (%d s so far) ===\n' "$*" "$SECONDS"; }
 
 step "build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -30,15 +30,15 @@ Timer& Form::addTimer(std::string name) {
 void Form::adopt(std::unique_ptr<Control> c) {
     c->form_ = this;
     order_.push_back(c.get());
+    byName_.emplace(c->name(), c.get());
     controls_.push_back(std::move(c));
     invalidate();
 }
 
 Control* Form::findControl(std::string_view name) const {
-    for (const auto& c : controls_) {
-        if (c->name() == name) return c.get();
-    }
-    return nullptr;
+    // Looked up on every frame tick, so by an index rather than a walk over every control.
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 Timer* Form::findTimer(std::string_view name) const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,7 @@ private:
     std::u16string caption_;
     Color color_ = clBtnFace;
     std::vector<std::unique_ptr<Control>> controls_;
+    std::map<std::string, Control*, std::less<>> byName_;  // the first control of each name
     std::vector<Control*> order_;
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<int> keysDown_;

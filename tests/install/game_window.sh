@@ -12,8 +12,19 @@ start_game() {
   shift
   (cd "$folder" && exec env -u XDG_DATA_HOME HOME="$HOME_DIR" SDL_AUDIODRIVER=dummy "$@") >>"$LOG" 2>&1 &
   LAUNCH_PID=$!
-  WIN=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillmarsh$' | head -n 1)
-  [ -n "$WIN" ] || { echo "no window titled Quillmarsh"; cat "$LOG"; return 1; }
+  # Short looks, each bounded: a search left to wait by itself cannot be told apart from a
+  # hung one, and a timeout inside the assignment would end the test without a word.
+  local t0=$SECONDS
+  WIN=""
+  while [ -z "$WIN" ] && [ $((SECONDS - t0)) -lt 60 ]; do
+    WIN=$(timeout 5 xdotool search --onlyvisible --name '^Quillmarsh$' 2>/dev/null | head -n 1 || true)
+    [ -n "$WIN" ] && break
+    if ! kill -0 "$LAUNCH_PID" 2>/dev/null; then
+      echo "waited for a window titled Quillmarsh: the game ended first; it printed:"; cat "$LOG"; return 1
+    fi
+    sleep 0.2
+  done
+  [ -n "$WIN" ] || { echo "waited 60 s for a visible window titled Quillmarsh: none came; the game printed:"; cat "$LOG"; return 1; }
   GAME_PID=$(xdotool getwindowpid "$WIN")
 }
 

@@ -48,7 +48,7 @@ start_game() {
   SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
   game_pid=$!
   wait_window "$game_pid" 60
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || true
 }
 
 # Waits for the game to end (a click that picked the second choice ends it).
@@ -131,7 +131,7 @@ sleep 0.5
 xdotool key --window "$win" Return
 retry 20 "the choices to settle" choices_settled || true
 # An odd size: the picture at 1x, centred: 660x440 at 170,130 of 1001x701.
-xdotool windowsize --sync "$win" 1001 701 2>/dev/null || xdotool windowsize "$win" 1001 701
+timeout 10 xdotool windowsize --sync "$win" 1001 701 2>/dev/null || xdotool windowsize "$win" 1001 701
 retry 20 "the window to take 1001x701" size_is 1001x701 || { echo "it is $geometry"; exit 1; }
 centred() {
   import -window "$win" "$work/odd.png" &&

@@ -61,8 +61,12 @@ public:
     }
 
     void collectInput(Application& app) override {
+        // A wait has just read the display's queue (its last step, whether an event came or the
+        // time ran out); reading it again at once would only cost an idle frame tick more calls.
+        if (!pumped_) SDL_PumpEvents();
+        pumped_ = false;
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) translate(app, ev);
+        while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) translate(app, ev);
     }
 
     void waitForEvents(double timeoutMs) override {
@@ -71,6 +75,7 @@ public:
         } else {
             SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(timeoutMs)));
         }
+        pumped_ = true;
     }
 
     void present(Form& form, bool nested) override {
@@ -326,6 +331,7 @@ private:
     Uint32 windowId_ = 0;
     Canvas canvas_{0, 0};
     bool shown_ = false;
+    bool pumped_ = false;
     bool fullscreen_ = false;
     int windowedW_ = 0, windowedH_ = 0;  // the window's size before it went full screen
     int heldScale_ = 1;                  // the whole factor the window's size holds
