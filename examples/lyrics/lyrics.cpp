@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays a karaoke file on the built-in synthesizer and shows its lyrics (the
 // song's lyric events) and beats as they sound.
 //   lyrics SONG.mid [AUDIO-DRIVER [AUDIO-FILE]]

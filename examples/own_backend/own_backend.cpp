@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An output back-end of one's own: this one prints every message the
 // component sends, with the time it falls due. A back-end lists its devices
 // (Enumerate) and opens one as a port (Open); the component then sends to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays a Standard MIDI File on the library's built-in synthesizer and waits
 // for its end.
 //   play SONG.mid [AUDIO-DRIVER [AUDIO-FILE]]

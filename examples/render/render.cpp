@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders a Standard MIDI File to a 16-bit stereo WAV file with the built-in
 // synthesizer, faster than real time and without a sound device.
 //   render SONG.mid OUT.wav

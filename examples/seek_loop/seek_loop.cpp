@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a song at a measure, with the programs, controllers and pitch bends
 // in force there restored on the outputs, and plays one passage twice.
 //   seek_loop SONG.mid MEASURE [AUDIO-DRIVER [AUDIO-FILE]]

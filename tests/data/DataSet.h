@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names of the built-in data set that the scripts may refer to, and the
 // place table's object and people scripts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/data/ScriptFile.h"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A built-in script source as the data check reads it: UTF-8 text with CR LF
 // line ends, split into its numbered lines.
 #pragma once

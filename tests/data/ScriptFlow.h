@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the interpreter can go in a script: from every place where a run can
 // start (line 1 of a demo script, the line after each header and page line of
 // an object script) through jumps, choices and "goto", every path must come

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one script line does, worked out in the order the message interpreter
 // reads it: directive lines, then the inline commands (cut out of the line as
 // they are found), then the end markers; what is left is the story text.

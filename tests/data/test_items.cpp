@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in item table as the game reads it (the embedded copy of data/items.txt,
 // decoded and parsed by the game's own code): no line the game would refuse, and for
 // every item a script gives, a name and a description that fit where the game shows them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks on each built-in script by itself: encoding, line structure, the
 // names it asks for, and where its runs can go.
 #include <gtest/gtest.h>

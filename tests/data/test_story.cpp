@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks across the built-in scripts: the set of scripts, the shape of the
 // first demo script, the chain of demo scripts to the end, and the items and
 // flags that one script sets and another tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tunes beside the program: each marks the loop of its body the two ways players
 // read it ("loopStart"/"loopEnd" markers, controller 111 at the loop start), on beats,
 // with the loop ending where the file ends, so a player that ignores the marks and

@@ -70,6 +70,14 @@ public:
     }
 
     void waitForEvents(double timeoutMs) override {
+        // Up to the next frame tick, sleep and read the queue once when it comes: that is
+        // as soon as a tick would act on the input, and waiting on the display instead
+        // reads its queue several times a wake, which is most of what an idle window costs.
+        if (timeoutMs >= 0 && timeoutMs <= kTimerGranularityMs + 1) {
+            sleepMs(timeoutMs);
+            pumped_ = false;
+            return;
+        }
         if (timeoutMs < 0) {
             SDL_WaitEvent(nullptr);
         } else {
