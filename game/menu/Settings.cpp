@@ -222,8 +222,11 @@ void applysettings(TForm1& f) {
 
 // The choice holds for this run even when it cannot be kept.
 void keepsettings(const TForm1& f) {
-    qm::fileio::writeReplacing(qm::gamefiles::gamefile(settings::kPath, qm::gamefiles::Use::Write),
-                               settings::format(f.settingchoice, f.settingskept));
+    const std::filesystem::path path = qm::gamefiles::gamefile(settings::kPath, qm::gamefiles::Use::Write);
+    // Run from a folder of scripts alone, its files/ folder is made for it.
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    qm::fileio::writeReplacing(path.string(), settings::format(f.settingchoice, f.settingskept));
 }
 
 // A missing file gives the defaults; a damaged one keeps what it holds that is good, its

@@ -218,8 +218,10 @@ void runStep(TForm1& f, Step& s, const std::u16string& script) {
     report(notShown(rowsDropped, fitToWindow(*f.Meswin, d, f.largetext())));
     if (f.largetext()) placeLargeWindow(f, d);
     f.backlogadd(joined(d));
-    // Skipping stops at a line never seen before, unless unseen lines are skipped too.
-    f.noteshownline(script, s.lineNo);
+    // A line with text is seen; skipping stops at one never seen before, unless unseen lines
+    // are skipped too.
+    if (std::any_of(d.begin() + 1, d.end(), [](const std::u16string& row) { return !row.empty(); }))
+        f.noteshownline(script, s.lineNo);
     f.autolinechars = typeOut(f, d);
     f.autowaitfrom = tk::Application::instance().nowMs();
     f.printchu = 0;
