@@ -4,7 +4,8 @@
 // a panel (help, read-back, the story scene's menu, the settings, the close question),
 // while the message window is hidden, while skipping, under an error box and while the
 // window has lost the focus; each time it may go on again the whole wait starts afresh.
-// The corner mark says "AUTO" while it runs and "SKIP" while Ctrl skips.
+// The corner mark says "AUTO" while it runs and "SKIP" while Ctrl skips; it is looked at
+// every frame and changes the screen only when it changes.
 #include <array>
 
 #include "game/Unit1.h"
@@ -40,6 +41,7 @@ int TForm1::autowaitms(int chars) const {
 }
 
 void TForm1::autotimerTimer(tk::Timer& /*Sender*/) {
+    showmodemark();  // the mark follows whatever opened or closed since the last frame
     auto& app = tk::Application::instance();
     const double now = app.nowMs();
     const bool waiting = autoon() && windowfocused && bamen == u"mes" && printchu == 0 &&

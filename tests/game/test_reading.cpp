@@ -11,6 +11,7 @@
 #include "game/menu/SeenLines.h"
 #include "tests/game/MenuFixture.h"
 #include "toolkit/Keys.h"
+#include "toolkit/Pad.h"
 
 namespace qmtest {
 namespace {
@@ -330,6 +331,8 @@ TEST_F(Reading, RightButtonOrHHidesTheWindowAndAnyClickOrKeyBringsItBack) {
         {"H, Enter", [](Reading& t) { t.press('H', u'h'); }, [](Reading& t) { t.press(tk::key::Enter, u'\r'); }},
         {"H, right button", [](Reading& t) { t.press('H', u'h'); },
          [](Reading& t) { t.app().click(330, 200, tk::MouseButton::Right); }},
+        {"right button, the pad's B", [](Reading& t) { t.app().click(330, 200, tk::MouseButton::Right); },
+         [](Reading& t) { t.app().padPress(tk::pad::B); }},
     };
     for (const Case& c : cases) {
         TForm1& f = startScript({"一。", "二。"});
@@ -482,11 +485,13 @@ TEST_F(Reading, ClosingAsksOnlyWithUnsavedProgress) {
          },
          false},
     };
+    int asked = 0;
     for (const Case& c : cases) {
         TForm1& f = c.reach(*this);
         quit();
         EXPECT_EQ(f.closed(), !c.asks) << c.when;
         if (!c.asks) continue;
+        ++asked;
         EXPECT_EQ(f.optionpanel, TForm1::OptionPanel::Close) << c.when;
         EXPECT_EQ(row(1), "　1.はい（終了する）");
         EXPECT_EQ(row(2), "　2.いいえ（続ける）");
@@ -494,9 +499,21 @@ TEST_F(Reading, ClosingAsksOnlyWithUnsavedProgress) {
         EXPECT_FALSE(f.closed()) << c.when;
         EXPECT_EQ(f.optionpanel, TForm1::OptionPanel::None);
         quit();
-        clickOn(label("Optionrow1"));
+        app().padPress(tk::pad::B);  // "no" by the pad
+        EXPECT_FALSE(f.closed()) << c.when;
+        EXPECT_EQ(f.optionpanel, TForm1::OptionPanel::None);
+        quit();
+        quit();  // a second close while the question is up asks nothing more
+        EXPECT_EQ(f.optionpanel, TForm1::OptionPanel::Close);
+        if (asked % 2 == 1) {
+            clickOn(label("Optionrow1"));
+        } else {
+            app().padPress(tk::pad::Up);
+            app().padPress(tk::pad::A);
+        }
         EXPECT_TRUE(f.closed()) << c.when;
     }
+    EXPECT_EQ(asked, 2);
 }
 
 }  // namespace
