@@ -5,6 +5,7 @@
 // number key, or by moving the focus with Up and Down (the pad's too) and pressing Enter
 // (the pad's A); Left and Right step a setting back and forth; Esc, the right button and
 // the pad's B go back.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ namespace {
 namespace settings = qm::settings;
 
 constexpr int kRows = 10;  // rows with a number key: 1 to 9, then 0
+constexpr std::size_t kCaptionWidth = 6;  // characters of the longest setting's caption
+// The box: its heading, then the rows, as tall as they need and in the middle of the window.
+constexpr int kBoxTop = 40;
+constexpr int kHeadingHeight = 56;
+constexpr int kRowStep = 24;
+constexpr int kBoxMargin = 12;
 constexpr tk::Color kFocusColor = tk::rgb(60, 56, 48);
 constexpr tk::Color kRowColor = tk::clBlack;
 
@@ -44,7 +51,10 @@ Screen screenOf(const TForm1& f) {
             const auto table = settings::table();
             for (std::size_t k = 0; k < table.size(); ++k) {
                 const auto& value = table[k].values[static_cast<std::size_t>(f.settingchoice[k])];
-                s.rows.push_back(std::u16string(table[k].caption) + u"　◀ " + value.shown + u" ▶");
+                // The values stand in one column: every caption as wide as six full-width characters.
+                std::u16string caption(table[k].caption);
+                while (caption.size() < kCaptionWidth) caption += u'　';
+                s.rows.push_back(caption + u"　◀ " + value.shown + u" ▶");
             }
             s.rows.emplace_back(u"もどる");
             break;
@@ -68,6 +78,10 @@ void TForm1::showoptions() {
     if (optionfocus >= count) optionfocus = count - 1;
     if (optionfocus < 0) optionfocus = 0;
     Panelcover->setTransparent(true);
+    const int boxHeight = kHeadingHeight + count * kRowStep + kBoxMargin;
+    const int top = std::max(kBoxTop, (clientHeight() - boxHeight) / 2);
+    Optionbox->setBounds(Optionbox->left(), top, Optionbox->width(), boxHeight);
+    Optionnote->setTop(top + 10);
     for (tk::Label* panel : {Panelcover, Optionbox, Optionnote}) {
         panel->show();
         panel->bringToFront();
@@ -80,6 +94,7 @@ void TForm1::showoptions() {
             l.setEnabled(false);
             continue;
         }
+        l.setTop(top + kHeadingHeight + row * kRowStep);
         l.setCaption(u"　" + std::u16string(1, rowKey(row)) + u"." + s.rows[static_cast<std::size_t>(row)]);
         l.setColor(row == optionfocus ? kFocusColor : kRowColor);
         l.setEnabled(true);
