@@ -36,7 +36,8 @@ void TForm1::showtitle() {
     bamen = u"title";
     unsavedprogress = false;
     // Outside action mode and the menu the bar shows the buttons 1, 2 and 4 on top of
-    // everything; the title wants 1 and 2 only, one above the other in the middle.
+    // everything; the title wants 1 and 2 (and 3, the settings), one above the other in
+    // the middle.
     showcommand();
     hidebutton(*this, 4);
     constexpr int kWidth = 84;
