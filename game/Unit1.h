@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/Form.h"
@@ -246,26 +247,84 @@ public:
     void closehelp();
     bool helpkey(int Key);
     void helphint();
-    // A panel (help or backlog) is over the screen: the game below takes no input.
+    // A panel is over the screen (help, backlog, the option panel, or the message window is
+    // hidden): the game below takes no input.
     bool panelshown() const;
     void PanelMouseUp(tk::Control& Sender, tk::MouseButton Button, int X, int Y);
     int panelkeyheld = 0;  // the key that opened or closed a panel, until a key comes up
-    // Skipping: while Ctrl is held in message mode, a line a frame, each shown at once.
+    // Skipping: while Ctrl (or the pad's skip button) is held in message mode, a line a
+    // frame, each shown at once; it stops at the first line never seen unless the setting
+    // skips unseen lines too, and goes on from there once the key is pressed again.
     void skipstart();
     bool skipping() const;
     void skiptimerTimer(tk::Timer& Sender);
-    // Settings in the menu, kept in the config file (game/menu/Settings.h).
-    std::array<int, 8> settingchoice{};  // the chosen value of each setting, by its index
+    bool skipblocked = false;  // skipping stopped at an unseen line until the key comes up
+    // Settings, kept in the config file (game/menu/Settings.h), stepped on the settings screen.
+    std::array<int, 12> settingchoice{};    // the chosen value of each setting, by its index
     std::vector<std::string> settingskept;  // config lines of keys this version does not know
     void loadsettings();
-    void menusettings();
-    void settingdecide(int i);
+    // Moves setting k by one value (+1 or -1, round), applies it and keeps it.
+    void settingstep(int k, int by);
     int musicvolume() const;
     bool reachmarkeron() const;  // the marker over what is in reach, unless turned off
     bool largetext() const;      // the message window's large text layout
     void applytextsize();
-    // Code units typed per repaint; 0 types the whole line at once.
-    std::size_t typingpace() const;
+    // Characters typed a second; 0 types the whole line at once (skipping, or "すぐ").
+    int typingspeed() const;
+    bool typingrest = false;  // a click or key while a line types: the rest of it at once
+
+    // ---- reading comforts: auto-advance, seen lines, hiding the message window ----
+    // Auto-advance (game/scenario/AutoAdvance.cpp): A, the pad's left shoulder, the menus.
+    tk::Timer* autotimer = nullptr;
+    tk::Label* Modemark = nullptr;  // "AUTO" or "SKIP" in the corner while either runs
+    double autowaitfrom = 0;        // when the wait for the shown line began (application clock)
+    int autolinechars = 0;          // characters of the line shown last
+    bool windowfocused = true;      // auto-advance waits while the window has lost the focus
+    void toggleauto();
+    bool autoon() const;
+    // Milliseconds auto-advance waits after a line of `chars` characters has been typed.
+    int autowaitms(int chars) const;
+    void autotimerTimer(tk::Timer& Sender);
+    void showmodemark();
+    void FormFocusChanged(bool Focused);
+    // Lines seen, per script and line, kept beside the settings (game/menu/SeenLines.h).
+    std::set<std::pair<std::u16string, int>> seenset;
+    bool seenchanged = false;  // lines seen since the file was written
+    void loadseenlines();
+    bool lineseen(std::u16string_view script, int line) const;
+    // Marks a line seen; true when it had not been seen before.
+    bool markseen(std::u16string_view script, int line);
+    void saveseenlines();
+    // A story line is about to be typed: marks it seen, and stops skipping at it when it
+    // had not been seen and unseen lines are not skipped.
+    void noteshownline(std::u16string_view script, int line);
+    // Hiding the message window (H, or the right button in a story scene).
+    bool meswinhidden = false;
+    std::vector<tk::Control*> meswinparts;  // what hiding it hid
+    void hidemessagewindow();
+    void showmessagewindow();
+
+    // ---- game/menu/Options.cpp: the option panel over the screen ----
+    // The story scene's menu, the settings screen and the close question.
+    enum class OptionPanel { None, StoryMenu, Settings, Close };
+    OptionPanel optionpanel = OptionPanel::None;
+    OptionPanel settingsfrom = OptionPanel::None;  // what the settings screen returns to
+    int optionfocus = 0;                           // the row the keys act on, from 0
+    tk::Label* Optionbox = nullptr;
+    tk::Label* Optionnote = nullptr;
+    void openstorymenu();
+    void showsettings();  // the settings screen (TForm1::opensettings is connected to it)
+    void closeoptions();
+    void showoptions();  // draws the panel named by optionpanel
+    void optionback();   // Esc, the right button, the pad's B
+    bool optionkey(int Key);
+    void optionactivate(int row, int by);
+    void OptionRowClick(tk::Control& Sender);
+    void OptionRowMouseMove(tk::Control& Sender);
+    // Leaving with unsaved progress asks first (game/menu/CloseQuestion.cpp).
+    bool unsavedprogress = false;  // something was played since the start, the title or the last save
+    bool FormCloseQuery();         // true: the window may close now
+    void closeanswer(bool yes);
 
     // ---- game/menu/Pad.cpp: the game controller ----
     // The focus: the entry the pad's A would pick (a choice, an item, a menu row, a
@@ -278,9 +337,8 @@ public:
     void padshowfocus();               // highlights the focused entry (after anything redraws them)
     bool padwalk(int Button) const;    // Left or Right held to walk in action mode
     bool skipheld() const;             // Ctrl or the pad's skip button held
-    // Hooks for features built elsewhere, connected where they exist: the left shoulder
-    // turns auto-advance on and off; the title offers "3:設定" while a settings screen
-    // is connected.
+    // Hooks, connected in game/form/Controls.cpp: the left shoulder turns auto-advance on
+    // and off; the title offers "3:設定" while a settings screen is connected.
     std::function<void()> padautotoggle;
     std::function<void()> opensettings;
 

@@ -275,8 +275,15 @@ void Application::dispatchEvent(const InputEvent& e) {
         case InputEvent::Type::Wheel:
             if (f->onMouseWheel && e.wheelSteps != 0) dispatch([&] { f->onMouseWheel(e.wheelSteps); });
             break;
-        case InputEvent::Type::Quit:
-            f->close();
+        case InputEvent::Type::Quit: {
+            // A handler that throws keeps the window open: the player can close it again.
+            bool mayClose = !f->onCloseQuery;
+            if (f->onCloseQuery) dispatch([&] { mayClose = f->onCloseQuery(); });
+            if (mayClose) f->close();
+            break;
+        }
+        case InputEvent::Type::Focus:
+            if (f->onFocusChanged) dispatch([&] { f->onFocusChanged(e.key != 0); });
             break;
         case InputEvent::Type::PadDown:
             if (!f->isPadDown(e.key)) f->padsDown_.push_back(e.key);
@@ -355,6 +362,13 @@ void Application::padUp(int button) {
 void Application::padPress(int button) {
     padDown(button);
     padUp(button);
+}
+
+void Application::focus(bool in) {
+    InputEvent e{InputEvent::Type::Focus};
+    e.key = in ? 1 : 0;
+    post(e);
+    pump();
 }
 
 void Application::padPlugged(bool in) {

@@ -17,11 +17,12 @@ class Timer;
 
 // One input or timer event waiting in the queue.
 struct InputEvent {
-    enum class Type { MouseDown, MouseMove, MouseUp, Click, KeyDown, KeyUp, Char, Wheel, Quit, PadDown, PadUp, PadPlugged };
+    enum class Type { MouseDown, MouseMove, MouseUp, Click, KeyDown, KeyUp, Char, Wheel, Quit, PadDown, PadUp, PadPlugged, Focus };
     Type type;
     int x = 0, y = 0;
     MouseButton button = MouseButton::Left;
-    int key = 0;  // KeyDown, KeyUp: Keys.h; PadDown, PadUp: a pad button (Pad.h); PadPlugged: 1 in, 0 out
+    int key = 0;  // KeyDown, KeyUp: Keys.h; PadDown, PadUp: a pad button (Pad.h); PadPlugged: 1 in, 0 out;
+                  // Focus: 1 the window has the keyboard focus again, 0 it lost it
     char16_t ch = 0;
     int wheelSteps = 0;  // Wheel: notches turned, > 0 away from the user (up)
 };
@@ -102,6 +103,8 @@ public:
     void padUp(int button);
     void padPress(int button);  // down, then up
     void padPlugged(bool in);
+    // The window gains (true) or loses (false) the keyboard focus.
+    void focus(bool in);
     // Advances the virtual clock by n ticks of the timer granularity, firing due timers.
     void tick(int n = 1);
     void advanceMs(double ms);

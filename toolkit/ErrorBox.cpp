@@ -124,6 +124,7 @@ bool ErrorBox::consume(const InputEvent& e) {
         case T::KeyUp:
         case T::PadUp:
         case T::PadPlugged:
+        case T::Focus:
         case T::Quit: return false;
     }
     return false;

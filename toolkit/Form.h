@@ -66,6 +66,12 @@ public:
     std::function<void(int button)> onPadUp;
     std::function<void(bool in)> onPadPlugged;
     bool isPadDown(int button) const;
+    // The player asks to close the window (its close button, the desktop): false keeps it
+    // open (the form may ask first and close() later). Unset, the window closes.
+    std::function<bool()> onCloseQuery;
+    // The window gained (true) or lost (false) the keyboard focus; on a loss its held keys
+    // have come up before.
+    std::function<void(bool focused)> onFocusChanged;
 
     void close();
     bool closed() const { return closed_; }

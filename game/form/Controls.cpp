@@ -266,6 +266,35 @@ void TForm1::createControls() {
         panel->onMouseUp = [this](tk::Control& s, tk::MouseButton b, int x, int y) { PanelMouseUp(s, b, x, y); };
     }
 
+    // The option panel (game/menu/Options.cpp): a box, its heading and its rows, over the
+    // same cover as the other panels.
+    Optionbox = &makeLabel(f, "Optionbox", 130, 40, 400, 360);
+    Optionbox->setColor(tk::clBlack);
+    Optionbox->hide();
+    Optionnote = &makeLabel(f, "Optionnote", 146, 50, 368, 40);
+    Optionnote->setTransparent(true);
+    Optionnote->setFontColor(tk::clWhite);
+    Optionnote->hide();
+    for (int k = 1; k <= 12; ++k) {
+        auto& row = makeLabel(f, "Optionrow" + std::to_string(k), 146, 96 + 24 * (k - 1), 368, 22);
+        row.setColor(tk::clBlack);
+        row.setFontColor(tk::clWhite);
+        row.setCenterVertically(true);
+        row.setEnabled(false);
+        row.hide();
+        row.onClick = [this](tk::Control& s) { OptionRowClick(s); };
+        row.onMouseMove = [this](tk::Control& s, int, int) { OptionRowMouseMove(s); };
+    }
+
+    // "AUTO" or "SKIP" in the top right corner while either runs.
+    Modemark = &makeLabel(f, "Modemark", 596, 6, 56, 18);
+    Modemark->setFont(tk::FontFace::Tahoma, 11);
+    Modemark->setColor(tk::clBlack);
+    Modemark->setFontColor(tk::rgb(255, 210, 120));
+    Modemark->setAlignment(tk::Alignment::Center);
+    Modemark->setCenterVertically(true);
+    Modemark->hide();
+
     // 28, 29: timers
     movetimer = &f.addTimer("movetimer");
     movetimer->setInterval(1);
@@ -280,6 +309,11 @@ void TForm1::createControls() {
     skiptimer->setInterval(1);
     skiptimer->setEnabled(false);
     skiptimer->onTimer = [this](tk::Timer& t) { skiptimerTimer(t); };
+    // Auto-advance: looks every frame whether the wait after the shown line is over.
+    autotimer = &f.addTimer("autotimer");
+    autotimer->setInterval(1);
+    autotimer->setEnabled(true);
+    autotimer->onTimer = [this](tk::Timer& t) { autotimerTimer(t); };
 
     // Key preview: the window sees every key first.
     onKeyPress = [this](char16_t c) { FormKeyPress(c); };
@@ -290,6 +324,10 @@ void TForm1::createControls() {
     onPadDown = [this](int b) { FormPadDown(b); };
     onPadUp = [this](int b) { FormPadUp(b); };
     onPadPlugged = [this](bool in) { FormPadPlugged(in); };
+    onCloseQuery = [this] { return FormCloseQuery(); };
+    onFocusChanged = [this](bool focused) { FormFocusChanged(focused); };
+    padautotoggle = [this] { toggleauto(); };
+    opensettings = [this] { showsettings(); };
 }
 
 tk::Label& TForm1::labelNamed(std::string_view name) const {

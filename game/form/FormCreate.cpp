@@ -12,6 +12,7 @@ void TForm1::FormCreate() {
     for (int k = 1; k <= 4; ++k) labelNamed("act_caption" + std::to_string(k)).setCaption(u"");
     menumode = false;
     loadsettings();
+    loadseenlines();
     if (qm::savefile::exists())
         showtitle();
     else
@@ -26,6 +27,10 @@ void TForm1::gamestart() {
     mesdemo = u"demo1";
     act_caption_mode = false;
     messagestart();
+    unsavedprogress = false;  // the opening line alone is nothing to lose
 }
 
-void TForm1::gameclose() { close(); }
+void TForm1::gameclose() {
+    saveseenlines();
+    close();
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The keyboard: typed characters advance messages, walk and choose; key-downs page the
-// item list and reach the menu, the item list, the save and load prompts and fullscreen.
+// item list and reach the menu, the item list, the save and load prompts, fullscreen,
+// auto-advance (A), hiding the message window (H) and skipping (Ctrl held).
 #include "game/Unit1.h"
 #include "toolkit/Application.h"
 #include "toolkit/Keys.h"
@@ -62,9 +63,9 @@ void closeitemlist(TForm1& form) {
 
 }  // namespace
 
-// Esc, and the right mouse button: back out of what is open. Esc and I leave action mode
-// alone while the mouse walks the character: the release that ends the walk only counts
-// in action mode.
+// Esc, and the right mouse button outside story scenes: back out of what is open. Esc and
+// I leave action mode alone while the mouse walks the character: the release that ends the
+// walk only counts in action mode. Esc in a story scene opens its menu.
 void TForm1::cancelkey() {
     if (nowcommand == u"item")
         closeitemlist(*this);
@@ -74,11 +75,15 @@ void TForm1::cancelkey() {
         openmenu();  // as "やめる"
     else if ((bamen == u"koudou" && !mousedown) || (bamen == u"menu" && nowcommand == u"menu"))
         cmdbuttonmenu();
+    else if (bamen == u"mes")
+        openstorymenu();
 }
 
 void TForm1::FormOtherButtonUp(tk::MouseButton Button) {
     if (panelshown())
-        PanelMouseUp(*Panelcover, Button, 0, 0);  // the help or the backlog takes it
+        PanelMouseUp(*Panelcover, Button, 0, 0);  // the panel over the screen takes it
+    else if (Button == tk::MouseButton::Right && bamen == u"mes")
+        hidemessagewindow();  // to look at the picture; any click brings it back
     else if (Button == tk::MouseButton::Right)
         cancelkey();
 }
@@ -103,7 +108,7 @@ void TForm1::FormKeyPress(char16_t Key) {
         case u'4':
         case u'5':
         case u'6':
-        case u'7':  // the menu's last settings
+        case u'7':  // the seventh and eighth choice
         case u'8':
             // With Ctrl held the key-down has already counted (a desktop that still
             // types the digit must not pick twice).
@@ -120,7 +125,13 @@ void TForm1::FormKeyDown(int Key) {
         tk::Application::instance().toggleFullscreen();
         return;
     }
-    if (helpkey(Key) || backlogkey(Key)) return;
+    if (meswinhidden && Key != panelkeyheld) {
+        // Any key brings the message window back, and does nothing else.
+        showmessagewindow();
+        panelkeyheld = Key;
+        return;
+    }
+    if (optionkey(Key) || helpkey(Key) || backlogkey(Key)) return;
     if (Key == tk::key::Control) skipstart();
     if (Key >= '1' && Key <= '8' && ctrlheld(*this) && !panelshown() && panelkeyheld == 0) numberkey(*this, Key - '0');
     switch (Key) {
@@ -145,6 +156,15 @@ void TForm1::FormKeyDown(int Key) {
         case 'L':
             if (bamen == u"menu") loadmode();
             break;
+        case 'A':
+            if (panelkeyheld != 0) break;
+            toggleauto();
+            break;
+        case 'H':
+            if (panelkeyheld != 0) break;
+            hidemessagewindow();
+            if (meswinhidden) panelkeyheld = Key;
+            break;
         default:
             break;
     }
@@ -153,4 +173,7 @@ void TForm1::FormKeyDown(int Key) {
 void TForm1::FormKeyUp(int /*Key*/) {
     comkeypush = false;
     panelkeyheld = 0;
+    // The skip key came up: a skip stopped at an unseen line may go on when it is pressed again.
+    if (skipblocked && !skipheld()) skipblocked = false;
+    showmodemark();
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The menu screen: the resident card, the choices "save" and "close", and the keys.
+// The menu screen: the resident card, the choices "save", "close", "settings" and
+// "auto", and the keys.
 #include "game/Unit1.h"
 #include "game/form/GameFiles.h"
 #include "toolkit/Application.h"
@@ -21,7 +22,10 @@ void TForm1::openmenu() {
     selectcaption[1] = u"記録する";
     select[2] = 2;
     selectcaption[2] = u"やめる";
-    menusettings();
+    select[3] = 3;
+    selectcaption[3] = u"設定";
+    select[4] = 4;
+    selectcaption[4] = autoon() ? u"オート　入" : u"オート　切";
     showselect();
     menucaption->setVisible(true);
     menucaption->setEnabled(true);

@@ -106,6 +106,28 @@ void TForm1::padshowfocus() {
 
 void TForm1::FormPadDown(int Button) {
     padused = true;
+    // The hidden message window comes back on any button, which does nothing else.
+    if (meswinhidden) {
+        showmessagewindow();
+        return;
+    }
+    // The option panel (the story scene's menu, the settings, the close question) takes
+    // the pad as it takes the keys: the D-pad moves the focus and steps a setting, A picks,
+    // B and Start go back.
+    if (optionpanel != OptionPanel::None) {
+        switch (Button) {
+            case tk::pad::Up: optionkey(tk::key::Up); break;
+            case tk::pad::Down: optionkey(tk::key::Down); break;
+            case tk::pad::Left: optionkey(tk::key::Left); break;
+            case tk::pad::Right: optionkey(tk::key::Right); break;
+            case tk::pad::A: optionkey(tk::key::Enter); break;
+            case tk::pad::B:
+            case tk::pad::Start: optionkey(tk::key::Escape); break;
+            default: break;
+        }
+        panelkeyheld = 0;  // no key is held: the next key counts
+        return;
+    }
     // The help closes on any button; the read-back takes the pad while it is up.
     if (Helpwin->visible()) {
         closehelp();

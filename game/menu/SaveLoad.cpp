@@ -81,6 +81,8 @@ void TForm1::savegamefile() {
     const qm::savefile::Values values = collect(*this);
     const std::string path = qm::savefile::path(qm::gamefiles::Use::Write);
     qm::savefile::store(path, values);
+    unsavedprogress = false;
+    saveseenlines();
     // The save is written and loads without its companion; a companion that cannot be
     // written is reported and leaves the old one, which no longer matches.
     try {
@@ -108,6 +110,7 @@ void TForm1::loadgamefile() {
         actor_dir = pos->facingLeft ? u"left" : u"right";
     }
     koudouon();
+    unsavedprogress = false;  // nothing played since the save
 }
 
 void TForm1::decidesave() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Settings in the menu: the music volume, the typing pace, the reach marker, how the
-// window shows the picture, the message window's text size and the window's size, chosen
-// by cycling through their values, applied at once and kept in the config file.
+// The settings: the music volume, the text speed, auto-advance and its speed, whether
+// skipping goes on through unseen lines, the reach marker, how the window shows the
+// picture, the message window's text size and the window's size. Stepped through on the
+// settings screen (game/menu/Options.cpp), applied at once and kept in the config file.
 #include "game/menu/Settings.h"
 
 #include <algorithm>
@@ -25,11 +26,34 @@ constexpr Value kVolumes[] = {
     {"100", u"100%", 100}, {"75", u"75%", 75}, {"50", u"50%", 50}, {"25", u"25%", 25}, {"0", u"0%", 0},
 };
 
-// Code units typed per repaint; 0 shows the line at once.
+// Characters typed a second; 0 shows the line at once. Earlier versions typed two code
+// units a frame ("normal", some 100 to 130 characters a second) or six ("fast", some 300
+// to 400): each reads as the step nearest in time per character, 90 a second and at once.
 constexpr Value kPaces[] = {
-    {"normal", u"ふつう", 2},
-    {"fast", u"はやい", 6},
-    {"instant", u"すぐ", 0},
+    {"15", u"おそい", 15},
+    {"30", u"ふつう", 30},
+    {"50", u"はやい", 50},
+    {"90", u"とてもはやい", 90, "normal"},
+    {"instant", u"すぐ", 0, "fast"},
+};
+
+// How long auto-advance waits after a line: a row of the table in
+// game/scenario/AutoAdvance.cpp.
+constexpr Value kAutoSpeeds[] = {
+    {"slow", u"ゆっくり", 0},
+    {"normal", u"ふつう", 1},
+    {"fast", u"はやい", 2},
+};
+
+constexpr Value kOnOff[] = {
+    {"off", u"切", 0},
+    {"on", u"入", 1},
+};
+
+// Holding Ctrl stops at the first line never seen, unless unseen lines are skipped too.
+constexpr Value kSkipUnseen[] = {
+    {"off", u"既読のみ", 0},
+    {"on", u"未読も飛ばす", 1},
 };
 
 // The marker over what an action would apply to; players who search unaided turn it off.
@@ -59,7 +83,10 @@ constexpr Value kWindowScales[] = {
 
 constexpr Setting kTable[] = {
     {"volume", u"音量", kVolumes},
-    {"textspeed", u"文字の速さ", kPaces},
+    {"textspeed", u"文字の速さ", kPaces, 1},
+    {"autospeed", u"オートの速さ", kAutoSpeeds, 1},
+    {"auto", u"オート", kOnOff},
+    {"skipunseen", u"早送り", kSkipUnseen},
     {"reachmarker", u"目印", kMarker},
     {"window", u"拡大", kWindowModes},
     {"textsize", u"文字の大きさ", kTextSizes},
@@ -67,12 +94,15 @@ constexpr Setting kTable[] = {
 };
 static_assert(std::size(kTable) <= std::tuple_size_v<Choices>);
 
-// The menu's first two labels are "save" and "close"; the settings follow.
-constexpr int kFirstLabel = 3;
-
 }  // namespace
 
 std::span<const Setting> table() { return kTable; }
+
+Choices defaults() {
+    Choices choices{};
+    for (std::size_t k = 0; k < std::size(kTable); ++k) choices[k] = kTable[k].defaultValue;
+    return choices;
+}
 
 std::string format(const Choices& choices, std::span<const std::string> kept) {
     std::string out;
@@ -160,10 +190,12 @@ Stored parse(std::string_view bytes) {
         seen[k] = true;
         const auto values = kTable[k].values;
         std::size_t v = 0;
-        while (v < values.size() && value != values[v].stored) ++v;
+        while (v < values.size() && value != values[v].stored &&
+               !(values[v].formerly != nullptr && value == values[v].formerly))
+            ++v;
         if (v == values.size()) {
-            fault("\"" + std::string(value) + "\" is no value of " + std::string(key) + "; it is " + values[0].stored +
-                  " again");
+            fault("\"" + std::string(value) + "\" is no value of " + std::string(key) + "; it is " +
+                  values[static_cast<std::size_t>(kTable[k].defaultValue)].stored + " again");
             continue;
         }
         stored.choices[k] = static_cast<int>(v);
@@ -190,8 +222,11 @@ void applysettings(TForm1& f) {
 
 // The choice holds for this run even when it cannot be kept.
 void keepsettings(const TForm1& f) {
-    qm::fileio::writeReplacing(qm::gamefiles::gamefile(settings::kPath, qm::gamefiles::Use::Write),
-                               settings::format(f.settingchoice, f.settingskept));
+    const std::filesystem::path path = qm::gamefiles::gamefile(settings::kPath, qm::gamefiles::Use::Write);
+    // Run from a folder of scripts alone, its files/ folder is made for it.
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    qm::fileio::writeReplacing(path.string(), settings::format(f.settingchoice, f.settingskept));
 }
 
 // A missing file gives the defaults; a damaged one keeps what it holds that is good, its
@@ -230,35 +265,26 @@ void TForm1::loadsettings() {
         while (v + 1 < values.size() && values[v].amount < scale) ++v;
         if (static_cast<int>(v) == settingchoice[settings::WindowScale]) return;
         settingchoice[settings::WindowScale] = static_cast<int>(v);
-        if (nowcommand == u"menu") {
-            menusettings();
-            showselect();
-        }
+        if (optionpanel == OptionPanel::Settings) showoptions();
         keepsettings(*this);
     };
 }
 
-// The settings take the menu labels after "save" and "close", each showing its value.
-void TForm1::menusettings() {
+// The choice holds for this run even when it cannot be kept: the fault is shown and the
+// screen it was made on goes on.
+void TForm1::settingstep(int k, int by) {
     const auto table = settings::table();
-    for (std::size_t k = 0; k < table.size(); ++k) {
-        const int label = static_cast<int>(k) + settings::kFirstLabel;
-        select[label] = label;
-        selectcaption[label] =
-            std::u16string(table[k].caption) + u"　" + table[k].values[static_cast<std::size_t>(settingchoice[k])].shown;
-    }
-}
-
-void TForm1::settingdecide(int i) {
-    const auto table = settings::table();
-    const int k = i - settings::kFirstLabel;
     if (k < 0 || k >= static_cast<int>(table.size())) return;
     const int count = static_cast<int>(table[static_cast<std::size_t>(k)].values.size());
-    settingchoice[static_cast<std::size_t>(k)] = (settingchoice[static_cast<std::size_t>(k)] + 1) % count;
+    int& choice = settingchoice[static_cast<std::size_t>(k)];
+    choice = ((choice + by) % count + count) % count;
     applysettings(*this);
-    menusettings();
-    showselect();
-    keepsettings(*this);
+    if (k == settings::AutoAdvance) showmodemark();
+    try {
+        keepsettings(*this);
+    } catch (const std::exception& e) {
+        tk::Application::instance().showError(e.what());
+    }
 }
 
 int TForm1::musicvolume() const { return chosen(*this, settings::Volume).amount; }
@@ -267,9 +293,9 @@ bool TForm1::largetext() const { return chosen(*this, settings::TextSize).amount
 
 bool TForm1::reachmarkeron() const { return chosen(*this, settings::ReachMarker).amount != 0; }
 
-std::size_t TForm1::typingpace() const {
+int TForm1::typingspeed() const {
     if (skipping()) return 0;
-    return static_cast<std::size_t>(chosen(*this, settings::TypingPace).amount);
+    return chosen(*this, settings::TypingPace).amount;
 }
 
 // The message window's text size: 13 pixels, or 16 for the large layout. Both are sizes in

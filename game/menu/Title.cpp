@@ -34,8 +34,10 @@ void TForm1::showtitle() {
     ImagefromRS("Backimg", u"back", "jpg");
     ImagefromRS("Bg", u"bg100", "jpg");  // the city at night, the story's first picture
     bamen = u"title";
+    unsavedprogress = false;
     // Outside action mode and the menu the bar shows the buttons 1, 2 and 4 on top of
-    // everything; the title wants 1 and 2 only, one above the other in the middle.
+    // everything; the title wants 1 and 2 (and 3, the settings), one above the other in
+    // the middle.
     showcommand();
     hidebutton(*this, 4);
     constexpr int kWidth = 84;

@@ -123,6 +123,14 @@ void TForm1::SelectClick(tk::Control& Sender) {
 void TForm1::selectdecide(int i) {
     if (i < 1 || i > 8 || select[i] <= 0) return;
     if (nowcommand == u"sentaku") {
+        // The read-back keeps the choices offered, the one picked marked.
+        std::u16string offered;
+        for (int k = 1; k <= 8; ++k) {
+            if (select[k] <= 0) continue;
+            if (!offered.empty()) offered += u"\r\n";
+            offered += (k == i ? u"　▶ " : u"　　 ") + selectcaption[k];
+        }
+        backlogadd(std::move(offered));
         mesno = select[i] - 1;
         clearselect();
         clickmes();
@@ -138,8 +146,10 @@ void TForm1::selectdecide(int i) {
             decidesave();
         else if (i == 2)
             closemenu();
-        else
-            settingdecide(i);
+        else if (i == 3)
+            showsettings();
+        else if (i == 4)
+            toggleauto();  // the entry shows the new value
     } else if (nowcommand == u"save") {
         if (i == select[1]) {
             savegamefile();

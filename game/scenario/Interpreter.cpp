@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <exception>
-#include <thread>
 
 #include "game/Unit1.h"
 #include "game/form/TextFit.h"
@@ -14,6 +14,7 @@
 #include "toolkit/font/Fonts.h"
 #include "toolkit/Error.h"
 #include "toolkit/Text.h"
+#include "toolkit/Timer.h"
 
 namespace scenario {
 namespace {
@@ -85,8 +86,8 @@ int displayLines(std::u16string line, Lines& d) {
     return rows;
 }
 
-// Cuts each display line to what the message window can show across its width. Typing
-// costs a repaint per two characters, so text nobody can see would only hold the game.
+// Cuts each display line to what the message window can show across its width: typing
+// text nobody can see would only hold the game.
 // With `wrap` (the large text layout) the rest of a line too wide goes on in the next
 // display line, the lines after it moving down, and only what falls past the eighth is
 // cut. Returns the number of UTF-16 code units dropped.
@@ -138,28 +139,51 @@ std::u16string joined(const Lines& d) {
     return text;
 }
 
-// Types the display lines into the message window a few UTF-16 code units at a time
-// (two at the normal pace), letting the window process its events after every few.
-// At the pace 0 (skipping, or the fastest setting) the rest of the line appears at once.
-// Stops when the window closes.
-void typeOut(TForm1& f, Lines& d) {
+// Types the display lines into the message window at the chosen speed in characters a
+// second, on the application clock: the first character at once, each next one when its
+// time has come, the window processing its events in between. At the speed 0 (skipping,
+// or "すぐ"), or once the player clicks or presses a key while the line types, the rest
+// of the line appears at once. Stops when the window closes. Returns the characters typed.
+int typeOut(TForm1& f, Lines& d) {
     Lines shown;
     auto& app = tk::Application::instance();
-    for (int i = 1; i <= 8; ++i) {
-        while (!d[i].empty()) {
-            if (f.closed()) return;
-            const std::size_t pace = f.typingpace();
-            for (int k = i; k <= 8; ++k) {
-                const std::size_t n = pace == 0 ? d[k].size() : std::min(d[k].size(), pace);
-                shown[k] += d[k].substr(0, n);
-                d[k].erase(0, n);
-                if (pace != 0) break;
-            }
-            f.Meswin->setCaption(joined(shown));
-            app.ProcessMessages();
-            std::this_thread::yield();
+    f.typingrest = false;
+    int typed = 0;
+    int speed = -1;     // the speed the count since `from` was made at
+    double from = 0;    // when typing at this speed began
+    int typedFrom = 0;  // characters shown by then
+    int i = 1;
+    auto nextLine = [&] {
+        while (i <= 8 && d[i].empty()) ++i;
+    };
+    nextLine();
+    while (i <= 8) {
+        if (f.closed()) return typed;
+        const int now = f.typingrest ? 0 : f.typingspeed();
+        if (now != speed) {
+            speed = now;
+            from = app.nowMs();
+            typedFrom = typed;
         }
+        const double elapsed = app.nowMs() - from;
+        const int due = speed == 0 ? INT_MAX : typedFrom + 1 + static_cast<int>(elapsed * speed / 1000.0);
+        while (typed < due && i <= 8) {
+            // Whole characters: a surrogate pair is one.
+            const std::size_t n = d[i].size() >= 2 && (d[i][0] & 0xFC00) == 0xD800 ? 2 : 1;
+            shown[i] += d[i].substr(0, n);
+            d[i].erase(0, n);
+            ++typed;
+            nextLine();
+        }
+        f.Meswin->setCaption(joined(shown));
+        app.ProcessMessages();
+        if (i > 8 || f.typingrest || f.typingspeed() == 0) continue;
+        // Until the next character is due, a frame at most, so that input is taken in time.
+        const double nextDue = from + (typed - typedFrom) * 1000.0 / speed;
+        const double wait = std::clamp(nextDue - app.nowMs(), 1.0, tk::kTimerGranularityMs);
+        app.sleepMs(static_cast<int>(std::ceil(wait)));
     }
+    return typed;
 }
 
 void runStep(TForm1& f, Step& s, const std::u16string& script) {
@@ -194,7 +218,12 @@ void runStep(TForm1& f, Step& s, const std::u16string& script) {
     report(notShown(rowsDropped, fitToWindow(*f.Meswin, d, f.largetext())));
     if (f.largetext()) placeLargeWindow(f, d);
     f.backlogadd(joined(d));
-    typeOut(f, d);
+    // A line with text is seen; skipping stops at one never seen before, unless unseen lines
+    // are skipped too.
+    if (std::any_of(d.begin() + 1, d.end(), [](const std::u16string& row) { return !row.empty(); }))
+        f.noteshownline(script, s.lineNo);
+    f.autolinechars = typeOut(f, d);
+    f.autowaitfrom = tk::Application::instance().nowMs();
     f.printchu = 0;
     if (f.closed()) return;
     if (s.end == Step::End::None && f.nowcommand != u"sentaku") f.Pagecursor->show();
@@ -222,9 +251,15 @@ void recover(TForm1& f) {
 
 void TForm1::clickmes() {
     auto& app = tk::Application::instance();
+    // A click or key while a line types shows the rest of it at once.
+    if (printchu != 0 && bamen == u"mes") {
+        typingrest = true;
+        return;
+    }
     // A "demo" marker chains to the next script within the same click; the chain is
     // followed here, one step after another, never by calling back into this function.
     for (int chains = 0; bamen == u"mes" && printchu == 0; ++chains) {
+        unsavedprogress = true;
         nowcommand.clear();
         printchu = 1;
         Pagecursor->hide();

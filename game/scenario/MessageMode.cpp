@@ -65,6 +65,9 @@ void TForm1::mesmodeon() {
 }
 
 void TForm1::mesmodeoff() {
+    saveseenlines();  // the end of a story scene
+    showmessagewindow();
+    if (optionpanel == OptionPanel::StoryMenu) closeoptions();
     Eg->hide();
     mesno = 0;
     Pagecursor->hide();
@@ -73,6 +76,7 @@ void TForm1::mesmodeoff() {
         openmenu();
     else
         koudouon();
+    showmodemark();
 }
 
 void TForm1::ClicklabelClick(tk::Control& /*Sender*/) {

@@ -57,10 +57,10 @@ TEST_F(Ending, TitleShowsTheLogoAndOffersTheSettingsWhenConnected) {
             if (logo.pixel(x, y) != key) lowest = y;
     EXPECT_GT(lowest, 0) << "a logo is drawn";
     EXPECT_LT(lowest, buttonsTop);
-    EXPECT_FALSE(label("Com3").visible()) << "no settings entry without a settings screen";
+    EXPECT_TRUE(label("Com3").visible()) << "the settings screen is connected";
     shoot("title_logo");
 
-    // A settings screen connected: "3:設定" below the two, by click, key and pad.
+    // "3:設定" below the two reaches the settings hook by click, key and pad.
     int opened = 0;
     f.opensettings = [&] { ++opened; };
     f.showtitle();

@@ -15,10 +15,11 @@ protected:
         EXPECT_EQ(u8(label("Select2").caption()), "　2.やめる");
         EXPECT_TRUE(label("Select1").visible());
         EXPECT_TRUE(label("Select2").visible());
-        EXPECT_TRUE(label("Select3").visible()) << "the settings follow";
+        EXPECT_EQ(u8(label("Select3").caption()), "　3.設定");
+        EXPECT_EQ(u8(label("Select4").caption()), f.autoon() ? "　4.オート　入" : "　4.オート　切");
+        EXPECT_TRUE(label("Select3").visible());
         EXPECT_TRUE(label("Select4").visible());
-        EXPECT_TRUE(label("Select5").visible());
-        EXPECT_TRUE(label("Select8").visible()) << "the window rows are the last settings";
+        EXPECT_FALSE(label("Select5").visible()) << "the settings have a screen of their own";
         EXPECT_FALSE(f.Select_label->visible());
     }
 };
@@ -70,11 +71,20 @@ TEST_F(Menu, EscOpensTheMenuAndClosesItAgain) {
 }
 
 TEST_F(Menu, KeysInTheMenu) {
-    // 2 closes, 3 and 4 do nothing, 1 saves and closes.
+    // 3 opens the settings screen (Esc comes back), 4 turns auto-advance on and off, 5 does
+    // nothing, 2 closes, 1 saves and closes.
     TForm1& f = startInAction();
     key(tk::key::Escape);
     digit('3');
+    EXPECT_EQ(f.optionpanel, TForm1::OptionPanel::Settings);
+    key(tk::key::Escape);
+    EXPECT_EQ(f.optionpanel, TForm1::OptionPanel::None);
     digit('4');
+    EXPECT_TRUE(f.autoon());
+    expectMenuShown(f);
+    digit('4');
+    digit('5');
+    EXPECT_FALSE(f.autoon());
     expectMenuShown(f);
     digit('2');
     EXPECT_EQ(u8(f.bamen), "koudou");

@@ -156,9 +156,26 @@ TEST_F(Pad, ButtonsInEachMode) {
          [&](TForm1& f) { return f.bamen == u"koudou"; }},
         {"B: the menu closed", Mode::Menu, {SDL_CONTROLLER_BUTTON_B}, [&](TForm1& f) { return f.bamen == u"koudou"; }},
         {"Start: the menu closed", Mode::Menu, {SDL_CONTROLLER_BUTTON_START}, [&](TForm1& f) { return f.bamen == u"koudou"; }},
-        {"down, down, A: the volume row", Mode::Menu,
+        {"down, down, A: the settings screen", Mode::Menu,
          {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A},
+         [&](TForm1& f) { return f.optionpanel == TForm1::OptionPanel::Settings; }},
+        {"down, down, A, A: the settings screen's volume row", Mode::Menu,
+         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A,
+          SDL_CONTROLLER_BUTTON_A},
          [&](TForm1& f) { return f.MediaPlayer1->volumePercent() == 75; }},
+        {"down, down, A, down, left, B: the text speed one slower, back in the menu", Mode::Menu,
+         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A,
+          SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_B},
+         [&](TForm1& f) {
+             return f.typingspeed() == 15 && f.optionpanel == TForm1::OptionPanel::None && f.bamen == u"menu";
+         }},
+        {"Start: the story scene's menu", Mode::Story, {SDL_CONTROLLER_BUTTON_START},
+         [&](TForm1& f) { return f.optionpanel == TForm1::OptionPanel::StoryMenu; }},
+        {"Start, A: auto from the story scene's menu", Mode::Story,
+         {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_A},
+         [&](TForm1& f) { return f.autoon() && f.optionpanel == TForm1::OptionPanel::StoryMenu; }},
+        {"Start, B: the story scene's menu closed", Mode::Story, {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_B},
+         [&](TForm1& f) { return f.optionpanel == TForm1::OptionPanel::None && f.mesno == 1; }},
         {"B: the question is no", Mode::SaveQuestion, {SDL_CONTROLLER_BUTTON_B},
          [&](TForm1& f) { return f.nowcommand == u"menu"; }},
         {"A: the question is yes", Mode::SaveQuestion, {SDL_CONTROLLER_BUTTON_A},
@@ -181,14 +198,16 @@ TEST_F(Pad, ButtonsInEachMode) {
     }
 }
 
-// The hooks for features built elsewhere: the left shoulder reaches the auto-advance
-// toggle once it is connected, and nothing before.
-TEST_F(Pad, LeftShoulderReachesTheAutoAdvanceHook) {
+// The left shoulder turns auto-advance on and off (through its hook); it reads no line itself.
+TEST_F(Pad, LeftShoulderTurnsAutoAdvanceOnAndOff) {
     writeScript("demo1", {"一行目", "二行目"});
     TForm1& f = start();
     plug();
     push(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-    EXPECT_EQ(f.mesno, 1) << "unconnected: nothing";
+    EXPECT_TRUE(f.autoon());
+    EXPECT_EQ(f.mesno, 1);
+    push(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    EXPECT_FALSE(f.autoon());
     int toggled = 0;
     f.padautotoggle = [&] { ++toggled; };
     push(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
@@ -216,6 +235,7 @@ TEST_F(Pad, HeldStickWalksAndHeldShoulderSkips) {
     hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
 
     writeScript("demo1", {"一", "二", "三", "四", "五", "六", "七", "八", "place1.actorx50.actor_ractor_graphic=actor1.endcl"});
+    writeRaw("files/seen.txt", "demo1\t1-8\n");  // read before: the skip runs through
     TForm1& g = start();
     hold(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
     tick(3);

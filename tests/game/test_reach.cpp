@@ -175,8 +175,10 @@ TEST_F(Reach, TurnedOffInTheMenuItStaysHiddenAcrossARestart) {
     tick();
     ASSERT_EQ(markedSlot(), "ppl3");
     key(tk::key::Escape);
-    digit('5');
-    ASSERT_EQ(u8(label("Select5").caption()), "　5.目印　表示しない");
+    digit('3');  // the settings screen
+    digit('6');
+    ASSERT_EQ(u8(label("Optionrow6").caption()), "　6.目印　　　　　◀ 表示しない ▶");
+    key(tk::key::Escape);
     key(tk::key::Escape);
     ASSERT_EQ(u8(f.bamen), "koudou");
     tick();
@@ -190,8 +192,10 @@ TEST_F(Reach, TurnedOffInTheMenuItStaysHiddenAcrossARestart) {
     tick();
     EXPECT_FALSE(marker().visible()) << "kept in files/config.txt";
     key(tk::key::Escape);
-    EXPECT_EQ(u8(label("Select5").caption()), "　5.目印　表示しない");
-    digit('5');
+    digit('3');
+    EXPECT_EQ(u8(label("Optionrow6").caption()), "　6.目印　　　　　◀ 表示しない ▶");
+    digit('6');
+    key(tk::key::Escape);
     key(tk::key::Escape);
     tick();
     EXPECT_EQ(markedSlot(), "ppl3") << "on again";

@@ -30,7 +30,8 @@ TEST_F(Title, ShownWhenASaveExists) {
         EXPECT_TRUE(c->visible()) << c->name();
         EXPECT_TRUE(c->enabled()) << c->name();
     }
-    for (const char* hidden : {"Com3", "Com4", "Comf3", "Comf4"})
+    EXPECT_EQ(u8(label("Com3").caption()), "3:設定");
+    for (const char* hidden : {"Com4", "Comf4"})
         EXPECT_FALSE(f.findControl(hidden)->visible()) << hidden;
     // In the middle of the window, one above the other, each label on its frame.
     EXPECT_EQ(one.left() + one.width() / 2, 330);

@@ -274,7 +274,7 @@ TEST_F(SavedPosition, ALoadRestoresThePositionOnlyFromTheCompanionOfThatSave) {
 TEST_F(Screens, F1OpensTheHelpWhileALineIsTyping) {
     writeScript("demo1", {"一行目", "二行目、ゆっくりと打たれていく長めの行です。"});
     TForm1& f = start();
-    ASSERT_EQ(f.typingpace(), 2u);
+    ASSERT_EQ(f.typingspeed(), 30);
     // The click starts the second line typing; F1 arrives while it types.
     app().post({tk::InputEvent::Type::MouseDown, 330, 200, tk::MouseButton::Left});
     app().post({tk::InputEvent::Type::MouseUp, 330, 200, tk::MouseButton::Left});

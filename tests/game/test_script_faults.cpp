@@ -219,15 +219,19 @@ TEST_F(ScriptFaults, LineThatFitsIsShownWhole) {
     EXPECT_EQ(meswin(), repeat("え", 30) + "\r\n" + repeat("お", 30) + repeat("\r\n", 6));
 }
 
+// The line read is progress no save holds: the window asks, and "yes" closes it at once.
 TEST_F(ScriptFaults, ClosingTheWindowStopsTheTyping) {
     TForm1& f = startScript({"一", "あいうえおかきくけこ"});
     app().post({tk::InputEvent::Type::MouseDown, 330, 200});
     app().post({tk::InputEvent::Type::MouseUp, 330, 200});
     app().post({tk::InputEvent::Type::Quit});
+    tk::InputEvent yes{tk::InputEvent::Type::KeyDown};
+    yes.key = '1';
+    app().post(yes);
     app().pump();
     EXPECT_TRUE(f.closed());
-    EXPECT_EQ(meswin().substr(0, 6), "あい");
-    EXPECT_EQ(meswin().find("う"), std::string::npos) << meswin();
+    EXPECT_EQ(meswin().substr(0, 3), "あ");
+    EXPECT_EQ(meswin().find("い"), std::string::npos) << meswin();
     EXPECT_EQ(f.printchu, 0);
 }
 

@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Skipping: while Ctrl is held in message mode a line follows every frame; it waits at a
-// choice and while an error box is up, stops at the end of message mode and when Ctrl
-// comes up.
+// Skipping: while Ctrl is held in message mode a line seen before follows every frame; it
+// waits at a choice and while an error box is up, stops at the end of message mode and when
+// Ctrl comes up. (Where it stops at unseen lines: test_reading.cpp.)
 #include "tests/game/ScenarioFixture.h"
 #include "toolkit/Keys.h"
 
 namespace qmtest {
 namespace {
 
-class Skip : public ScenarioFixture {};
+class Skip : public ScenarioFixture {
+protected:
+    // Every line of the script seen in an earlier session: skipping runs through them.
+    TForm1& startSeen(const std::vector<std::string>& lines) {
+        writeRaw("files/seen.txt", "demo1\t1-" + std::to_string(lines.size()) + "\n");
+        return startScript(lines);
+    }
+};
 
 TEST_F(Skip, ALineAFrameUntilTheChoiceThenOnToTheEndOfMessageMode) {
-    TForm1& f = startScript({"一。", "二「台詞kg0続く」", "三。", "slct東へ/6.西へ", "東の行。", "西の行。",
+    TForm1& f = startSeen({"一。", "二「台詞kg0続く」", "三。", "slct東へ/6.西へ", "東の行。", "西の行。",
                                   "place1.actorx50.actor_ractor_graphic=actor1.endcl"});
     ASSERT_EQ(f.mesno, 1);
     keyDown(tk::key::Control);
@@ -39,7 +46,7 @@ TEST_F(Skip, ALineAFrameUntilTheChoiceThenOnToTheEndOfMessageMode) {
 }
 
 TEST_F(Skip, StopsWhenCtrlComesUp) {
-    TForm1& f = startScript({"一。", "二。", "三。", "四。", "五。"});
+    TForm1& f = startSeen({"一。", "二。", "三。", "四。", "五。"});
     keyDown(tk::key::Control);
     tick(2);
     EXPECT_EQ(f.mesno, 3);

@@ -42,7 +42,9 @@ TEST_F(Startup, ControlsStandInTheirStackingOrder) {
         "obj6", "ppl1", "ppl2", "ppl3", "ppl4", "ppl5", "ppl6", "Select7", "Select8", "obj7", "obj8", "Comf1",
         "Comf2", "Comf3", "Comf4", "Com1", "Com2", "Com3", "Com4", "obj9", "obj10", "menucaption", "actor",
         "act_caption1", "act_caption2", "act_caption3", "act_caption4", "test_label", "balloon", "Reachmarker", "Bg_front",
-        "Meswin", "Memo1", "MediaPlayer1", "Panelcover", "Backlogwin", "Helpbox", "Helpwin"};
+        "Meswin", "Memo1", "MediaPlayer1", "Panelcover", "Backlogwin", "Helpbox", "Helpwin",
+        "Optionbox", "Optionnote", "Optionrow1", "Optionrow2", "Optionrow3", "Optionrow4", "Optionrow5", "Optionrow6",
+        "Optionrow7", "Optionrow8", "Optionrow9", "Optionrow10", "Optionrow11", "Optionrow12", "Modemark"};
     EXPECT_EQ(order, expected);
     // Message mode put the click surface on top.
     EXPECT_EQ(form().stackingOrder().back()->name(), "Clicklabel");

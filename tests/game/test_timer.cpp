@@ -73,6 +73,7 @@ TEST_F(FrameTick, MouseHeldSkipsTheArrowKeys) {
 TEST_F(FrameTick, OutsideActionModeOnlyTheAnimationsRun) {
     writeScript("ppl1_3", objectScript({"/com1", "balloon3あれは？", "end", "/com2", "messagemode一行目", "二行目endmes",
                                         "end"}));
+    writeRaw("files/config.txt", "textspeed=instant\n");  // the lines take no frames of their own
     TForm1& f = startAction(1, 167);
     act(1);
     const int balloonTop = f.balloon->top();

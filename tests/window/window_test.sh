@@ -4,7 +4,8 @@
 # with a short opening script.
 # On a 1920x1080 screen: the window opens at twice the picture's size (1320x880) with
 # its title; Enter brings the next line (text pixels, and not the ones shown before the
-# key), a right click before that changes nothing on screen. Then F11: the screen shows
+# key); a right click before that hides the message window and a click brings it back as
+# it was, advancing nothing. Then F11: the screen shows
 # the picture at the largest whole factor, centred on black, and a click on the second
 # choice as scaled picks it (its line ends the game).
 # On a 1280x1024 screen: the window opens at 660x440; F11 fits the picture to the
@@ -79,12 +80,20 @@ first_line_shown() {
 retry 40 "the first line in the message window" first_line_shown
 sleep 0.5
 import -window "$win" "$work/before.png"
-# The right button advances nothing in the story: the screen stays as it was.
+# The right button hides the message window (its text goes) and advances nothing: a click
+# brings back the screen as it was.
 xdotool mousemove --window "$win" 660 400 click 3
-sleep 1.5
-import -window "$win" "$work/right_click.png"
-/usr/bin/python3 "$here/same_picture.py" "$work/before.png" "$work/right_click.png" ||
-  { echo "a right click changed the screen"; exit 1; }
+text_hidden() {
+  import -window "$win" "$work/right_click.png" &&
+    ! /usr/bin/python3 "$here/text_pixels.py" "$work/right_click.png" 48 740 1190 138 >/dev/null
+}
+retry 20 "a right click to hide the message window's text" text_hidden
+xdotool click 1
+as_before() {
+  import -window "$win" "$work/shown_again.png" &&
+    /usr/bin/python3 "$here/same_picture.py" "$work/before.png" "$work/shown_again.png" >/dev/null
+}
+retry 20 "a click to bring the message window back as it was, the story not advanced" as_before
 xdotool key --window "$win" Return
 # The message window spans 24..618 x 370..438 of the picture, 48..1237 x 740..877 at 2x.
 next_line_shown() {

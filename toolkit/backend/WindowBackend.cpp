@@ -260,6 +260,14 @@ private:
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         releaseKeys(app);
                         pads_->releaseAll(app);
+                        e.type = InputEvent::Type::Focus;
+                        e.key = 0;
+                        app.post(e);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        e.type = InputEvent::Type::Focus;
+                        e.key = 1;
+                        app.post(e);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         if (Form* f = app.mainForm()) {
