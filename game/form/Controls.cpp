@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kOptionValueLeft = 290;  // the settings' values: one column right of the longest caption
+
 tk::Label& makeLabel(tk::Form& f, const std::string& name, int l, int t, int w, int h) {
     auto& c = f.add<tk::Label>(name);
     c.setFont(tk::FontFace::PGothic, 13);
@@ -268,7 +270,7 @@ void TForm1::createControls() {
 
     // The option panel (game/menu/Options.cpp): a box, its heading and its rows, over the
     // same cover as the other panels.
-    Optionbox = &makeLabel(f, "Optionbox", 130, 40, 400, 360);
+    Optionbox = &makeLabel(f, "Optionbox", 110, 40, 440, 360);  // wider than the title's logo it covers
     Optionbox->setColor(tk::clBlack);
     Optionbox->hide();
     Optionnote = &makeLabel(f, "Optionnote", 146, 50, 368, 40);
@@ -284,6 +286,15 @@ void TForm1::createControls() {
         row.hide();
         row.onClick = [this](tk::Control& s) { OptionRowClick(s); };
         row.onMouseMove = [this](tk::Control& s, int, int) { OptionRowMouseMove(s); };
+        // A setting's value, in one column over the right part of its row; the pointer on
+        // it is on the row.
+        auto& value = makeLabel(f, "Optionvalue" + std::to_string(k), kOptionValueLeft, row.top(), 514 - kOptionValueLeft, 22);
+        value.setTransparent(true);
+        value.setFontColor(tk::clWhite);
+        value.setCenterVertically(true);
+        value.hide();
+        value.onClick = [this, &row](tk::Control&) { OptionRowClick(row); };
+        value.onMouseMove = [this, &row](tk::Control&, int, int) { OptionRowMouseMove(row); };
     }
 
     // "AUTO" or "SKIP" in the top right corner while either runs.

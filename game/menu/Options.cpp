@@ -18,7 +18,6 @@ namespace {
 namespace settings = qm::settings;
 
 constexpr int kRows = 10;  // rows with a number key: 1 to 9, then 0
-constexpr std::size_t kCaptionWidth = 6;  // characters of the longest setting's caption
 // The box: its heading, then the rows, as tall as they need and in the middle of the window.
 constexpr int kBoxTop = 40;
 constexpr int kHeadingHeight = 56;
@@ -28,6 +27,7 @@ constexpr tk::Color kFocusColor = tk::rgb(60, 56, 48);
 constexpr tk::Color kRowColor = tk::clBlack;
 
 std::string rowName(int row) { return "Optionrow" + std::to_string(row + 1); }
+std::string valueName(int row) { return "Optionvalue" + std::to_string(row + 1); }
 
 // The number key of a row, from 0: 1 to 9, then 0.
 char16_t rowKey(int row) { return row < 9 ? static_cast<char16_t>(u'1' + row) : u'0'; }
@@ -37,6 +37,7 @@ std::u16string onoff(bool on) { return on ? u"入" : u"切"; }
 struct Screen {
     std::u16string heading;  // a title and one line of note
     std::vector<std::u16string> rows;
+    std::vector<std::u16string> values;  // a setting's value beside each row that has one
 };
 
 Screen screenOf(const TForm1& f) {
@@ -51,10 +52,8 @@ Screen screenOf(const TForm1& f) {
             const auto table = settings::table();
             for (std::size_t k = 0; k < table.size(); ++k) {
                 const auto& value = table[k].values[static_cast<std::size_t>(f.settingchoice[k])];
-                // The values stand in one column: every caption as wide as six full-width characters.
-                std::u16string caption(table[k].caption);
-                while (caption.size() < kCaptionWidth) caption += u'　';
-                s.rows.push_back(caption + u"　◀ " + value.shown + u" ▶");
+                s.rows.emplace_back(table[k].caption);
+                s.values.push_back(u"◀ " + std::u16string(value.shown) + u" ▶");
             }
             s.rows.emplace_back(u"もどる");
             break;
@@ -89,17 +88,26 @@ void TForm1::showoptions() {
     Optionnote->setCaption(s.heading);
     for (int row = 0; row < kRows; ++row) {
         tk::Label& l = labelNamed(rowName(row));
+        tk::Label& v = labelNamed(valueName(row));
+        const auto at = static_cast<std::size_t>(row);
+        if (row >= count || at >= s.values.size()) v.hide();
         if (row >= count) {
             l.hide();
             l.setEnabled(false);
             continue;
         }
         l.setTop(top + kHeadingHeight + row * kRowStep);
-        l.setCaption(u"　" + std::u16string(1, rowKey(row)) + u"." + s.rows[static_cast<std::size_t>(row)]);
+        l.setCaption(u"　" + std::u16string(1, rowKey(row)) + u"." + s.rows[at]);
         l.setColor(row == optionfocus ? kFocusColor : kRowColor);
         l.setEnabled(true);
         l.show();
         l.bringToFront();
+        if (at < s.values.size()) {
+            v.setTop(l.top());
+            v.setCaption(s.values[at]);
+            v.show();
+            v.bringToFront();
+        }
     }
     showmodemark();
 }
@@ -127,6 +135,7 @@ void TForm1::closeoptions() {
         tk::Label& l = labelNamed(rowName(row));
         l.hide();
         l.setEnabled(false);
+        labelNamed(valueName(row)).hide();
     }
     Optionnote->hide();
     Optionbox->hide();

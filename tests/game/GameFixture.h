@@ -161,6 +161,13 @@ protected:
     // Reading the window.
     tk::Label& label(const std::string& name) { return form_->labelNamed(name); }
     tk::Image& image(const std::string& name) { return form_->imageNamed(name); }
+    // A row of the option panel as it reads: its caption, then its value where it has one.
+    std::string optionRow(int k) {
+        std::string row = u8(label("Optionrow" + std::to_string(k)).caption());
+        const tk::Label& value = label("Optionvalue" + std::to_string(k));
+        if (value.visible()) row += " " + u8(value.caption());
+        return row;
+    }
     std::string meswin() { return tk::toUtf8(form_->Meswin->caption()); }
     static std::string u8(const std::u16string& s) { return tk::toUtf8(s); }
 

@@ -177,7 +177,7 @@ TEST_F(Reach, TurnedOffInTheMenuItStaysHiddenAcrossARestart) {
     key(tk::key::Escape);
     digit('3');  // the settings screen
     digit('6');
-    ASSERT_EQ(u8(label("Optionrow6").caption()), "　6.目印　　　　　◀ 表示しない ▶");
+    ASSERT_EQ(optionRow(6), "　6.目印 ◀ 表示しない ▶");
     key(tk::key::Escape);
     key(tk::key::Escape);
     ASSERT_EQ(u8(f.bamen), "koudou");
@@ -193,7 +193,7 @@ TEST_F(Reach, TurnedOffInTheMenuItStaysHiddenAcrossARestart) {
     EXPECT_FALSE(marker().visible()) << "kept in files/config.txt";
     key(tk::key::Escape);
     digit('3');
-    EXPECT_EQ(u8(label("Optionrow6").caption()), "　6.目印　　　　　◀ 表示しない ▶");
+    EXPECT_EQ(optionRow(6), "　6.目印 ◀ 表示しない ▶");
     digit('6');
     key(tk::key::Escape);
     key(tk::key::Escape);

@@ -42,7 +42,7 @@ public:
     }
     void next() { click(330, 200); }
     double now() { return app().nowMs(); }
-    std::string row(int k) { return u8(label("Optionrow" + std::to_string(k)).caption()); }
+    std::string row(int k) { return optionRow(k); }
     bool rowShown(int k) { return label("Optionrow" + std::to_string(k)).visible(); }
     void quit() {
         app().post({tk::InputEvent::Type::Quit});
@@ -381,27 +381,27 @@ TEST_F(Reading, TheSettingsScreenShowsEveryRowAndStepsByKeysAndClicks) {
     press(tk::key::Escape, 27);
     press('3', u'3');
     ASSERT_EQ(f.optionpanel, TForm1::OptionPanel::Settings);
-    EXPECT_EQ(row(1), "　1.音量　　　　　◀ 100% ▶");
-    EXPECT_EQ(row(2), "　2.文字の速さ　　◀ ふつう ▶");
-    EXPECT_EQ(row(3), "　3.オートの速さ　◀ ふつう ▶");
-    EXPECT_EQ(row(4), "　4.オート　　　　◀ 切 ▶");
-    EXPECT_EQ(row(5), "　5.早送り　　　　◀ 既読のみ ▶");
-    EXPECT_EQ(row(6), "　6.目印　　　　　◀ 表示する ▶");
-    EXPECT_EQ(row(7), "　7.拡大　　　　　◀ 整数倍 ▶");
-    EXPECT_EQ(row(8), "　8.文字の大きさ　◀ ふつう ▶");
-    EXPECT_EQ(row(9), "　9.ウィンドウ　　◀ 自動 ▶");
+    EXPECT_EQ(row(1), "　1.音量 ◀ 100% ▶");
+    EXPECT_EQ(row(2), "　2.文字の速さ ◀ ふつう ▶");
+    EXPECT_EQ(row(3), "　3.オートの速さ ◀ ふつう ▶");
+    EXPECT_EQ(row(4), "　4.オート ◀ 切 ▶");
+    EXPECT_EQ(row(5), "　5.早送り ◀ 既読のみ ▶");
+    EXPECT_EQ(row(6), "　6.目印 ◀ 表示する ▶");
+    EXPECT_EQ(row(7), "　7.拡大 ◀ 整数倍 ▶");
+    EXPECT_EQ(row(8), "　8.文字の大きさ ◀ ふつう ▶");
+    EXPECT_EQ(row(9), "　9.ウィンドウ ◀ 自動 ▶");
     EXPECT_EQ(row(10), "　0.もどる");
     EXPECT_FALSE(rowShown(11));
 
     press(tk::key::Down);
     press(tk::key::Right);
-    EXPECT_EQ(row(2), "　2.文字の速さ　　◀ はやい ▶");
+    EXPECT_EQ(row(2), "　2.文字の速さ ◀ はやい ▶");
     EXPECT_EQ(f.typingspeed(), 50);
     press(tk::key::Left);
     press(tk::key::Left);
-    EXPECT_EQ(row(2), "　2.文字の速さ　　◀ おそい ▶");
+    EXPECT_EQ(row(2), "　2.文字の速さ ◀ おそい ▶");
     press(tk::key::Left);
-    EXPECT_EQ(row(2), "　2.文字の速さ　　◀ すぐ ▶") << "round";
+    EXPECT_EQ(row(2), "　2.文字の速さ ◀ すぐ ▶") << "round";
     clickOn(label("Optionrow1"));
     EXPECT_EQ(f.MediaPlayer1->volumePercent(), 75);
     EXPECT_EQ(readFile("files/config.txt"),

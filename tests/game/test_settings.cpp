@@ -30,7 +30,7 @@ std::string config(const std::map<std::string, std::string>& changed = {}) {
 class Settings : public MenuFixture {
 protected:
     // A row of the settings screen, from 1.
-    std::string row(int k) { return u8(label("Optionrow" + std::to_string(k)).caption()); }
+    std::string row(int k) { return optionRow(k); }
     void openMenu() {
         key(tk::key::Escape, 27);
         ASSERT_EQ(u8(form().bamen), "menu");
@@ -46,9 +46,9 @@ protected:
 TEST_F(Settings, EachKeyOrClickStepsItsValueAndKeepsIt) {
     TForm1& f = startInAction();
     openSettings();
-    EXPECT_EQ(row(1), "　1.音量　　　　　◀ 100% ▶");
-    EXPECT_EQ(row(2), "　2.文字の速さ　　◀ ふつう ▶");
-    EXPECT_EQ(row(6), "　6.目印　　　　　◀ 表示する ▶");
+    EXPECT_EQ(row(1), "　1.音量 ◀ 100% ▶");
+    EXPECT_EQ(row(2), "　2.文字の速さ ◀ ふつう ▶");
+    EXPECT_EQ(row(6), "　6.目印 ◀ 表示する ▶");
     EXPECT_EQ(f.MediaPlayer1->volumePercent(), 100);
     EXPECT_EQ(f.typingspeed(), 30);
 
@@ -62,18 +62,18 @@ TEST_F(Settings, EachKeyOrClickStepsItsValueAndKeepsIt) {
         std::map<std::string, std::string> file;
     };
     const Step steps[] = {
-        {1, By::Digit, "　1.音量　　　　　◀ 75% ▶", 75, 30, {{"volume", "75"}}},
-        {1, By::Click, "　1.音量　　　　　◀ 50% ▶", 50, 30, {{"volume", "50"}}},
-        {1, By::Digit, "　1.音量　　　　　◀ 25% ▶", 25, 30, {{"volume", "25"}}},
-        {1, By::Digit, "　1.音量　　　　　◀ 0% ▶", 0, 30, {{"volume", "0"}}},
-        {1, By::Digit, "　1.音量　　　　　◀ 100% ▶", 100, 30, {}},  // round again
-        {1, By::Left, "　1.音量　　　　　◀ 0% ▶", 0, 30, {{"volume", "0"}}},  // and back round
-        {2, By::Click, "　2.文字の速さ　　◀ はやい ▶", 0, 50, {{"volume", "0"}, {"textspeed", "50"}}},
-        {2, By::Digit, "　2.文字の速さ　　◀ とてもはやい ▶", 0, 90, {{"volume", "0"}, {"textspeed", "90"}}},
-        {2, By::Digit, "　2.文字の速さ　　◀ すぐ ▶", 0, 0, {{"volume", "0"}, {"textspeed", "instant"}}},
-        {2, By::Digit, "　2.文字の速さ　　◀ おそい ▶", 0, 15, {{"volume", "0"}, {"textspeed", "15"}}},
-        {2, By::Left, "　2.文字の速さ　　◀ すぐ ▶", 0, 0, {{"volume", "0"}, {"textspeed", "instant"}}},
-        {6, By::Click, "　6.目印　　　　　◀ 表示しない ▶", 0, 0,
+        {1, By::Digit, "　1.音量 ◀ 75% ▶", 75, 30, {{"volume", "75"}}},
+        {1, By::Click, "　1.音量 ◀ 50% ▶", 50, 30, {{"volume", "50"}}},
+        {1, By::Digit, "　1.音量 ◀ 25% ▶", 25, 30, {{"volume", "25"}}},
+        {1, By::Digit, "　1.音量 ◀ 0% ▶", 0, 30, {{"volume", "0"}}},
+        {1, By::Digit, "　1.音量 ◀ 100% ▶", 100, 30, {}},  // round again
+        {1, By::Left, "　1.音量 ◀ 0% ▶", 0, 30, {{"volume", "0"}}},  // and back round
+        {2, By::Click, "　2.文字の速さ ◀ はやい ▶", 0, 50, {{"volume", "0"}, {"textspeed", "50"}}},
+        {2, By::Digit, "　2.文字の速さ ◀ とてもはやい ▶", 0, 90, {{"volume", "0"}, {"textspeed", "90"}}},
+        {2, By::Digit, "　2.文字の速さ ◀ すぐ ▶", 0, 0, {{"volume", "0"}, {"textspeed", "instant"}}},
+        {2, By::Digit, "　2.文字の速さ ◀ おそい ▶", 0, 15, {{"volume", "0"}, {"textspeed", "15"}}},
+        {2, By::Left, "　2.文字の速さ ◀ すぐ ▶", 0, 0, {{"volume", "0"}, {"textspeed", "instant"}}},
+        {6, By::Click, "　6.目印 ◀ 表示しない ▶", 0, 0,
          {{"volume", "0"}, {"textspeed", "instant"}, {"reachmarker", "off"}}},
     };
     for (const Step& s : steps) {
@@ -116,12 +116,12 @@ TEST_F(Settings, TheWindowRowsReachTheWindowAndAreKept) {
         std::map<std::string, std::string> file;
     };
     const Step steps[] = {
-        {7, "　7.拡大　　　　　◀ ぴったり ▶", true, 0, 13, {{"window", "fit"}}},
-        {8, "　8.文字の大きさ　◀ 大きい ▶", true, 0, 16, {{"window", "fit"}, {"textsize", "large"}}},
-        {9, "　9.ウィンドウ　　◀ 1倍 ▶", true, 1, 16, {{"window", "fit"}, {"textsize", "large"}, {"windowscale", "1"}}},
-        {9, "　9.ウィンドウ　　◀ 2倍 ▶", true, 2, 16, {{"window", "fit"}, {"textsize", "large"}, {"windowscale", "2"}}},
-        {7, "　7.拡大　　　　　◀ 整数倍 ▶", false, 2, 16, {{"textsize", "large"}, {"windowscale", "2"}}},
-        {8, "　8.文字の大きさ　◀ ふつう ▶", false, 2, 13, {{"windowscale", "2"}}},
+        {7, "　7.拡大 ◀ ぴったり ▶", true, 0, 13, {{"window", "fit"}}},
+        {8, "　8.文字の大きさ ◀ 大きい ▶", true, 0, 16, {{"window", "fit"}, {"textsize", "large"}}},
+        {9, "　9.ウィンドウ ◀ 1倍 ▶", true, 1, 16, {{"window", "fit"}, {"textsize", "large"}, {"windowscale", "1"}}},
+        {9, "　9.ウィンドウ ◀ 2倍 ▶", true, 2, 16, {{"window", "fit"}, {"textsize", "large"}, {"windowscale", "2"}}},
+        {7, "　7.拡大 ◀ 整数倍 ▶", false, 2, 16, {{"textsize", "large"}, {"windowscale", "2"}}},
+        {8, "　8.文字の大きさ ◀ ふつう ▶", false, 2, 13, {{"windowscale", "2"}}},
     };
     for (const Step& s : steps) {
         digit(static_cast<char>('0' + s.row));
@@ -134,7 +134,7 @@ TEST_F(Settings, TheWindowRowsReachTheWindowAndAreKept) {
     // The player resizes the window to three times the picture: the size is kept, and the
     // screen shows it.
     app.windowScaleChanged(3);
-    EXPECT_EQ(row(9), "　9.ウィンドウ　　◀ 3倍 ▶");
+    EXPECT_EQ(row(9), "　9.ウィンドウ ◀ 3倍 ▶");
     EXPECT_EQ(readFile("files/config.txt"), config({{"windowscale", "3"}}));
 }
 
@@ -158,8 +158,8 @@ TEST_F(Settings, SurviveARestartAndLeaveTheSaveFileAlone) {
     EXPECT_EQ(f.typingspeed(), 50);
     digit('2');  // continue
     openSettings();
-    EXPECT_EQ(row(1), "　1.音量　　　　　◀ 50% ▶");
-    EXPECT_EQ(row(2), "　2.文字の速さ　　◀ はやい ▶");
+    EXPECT_EQ(row(1), "　1.音量 ◀ 50% ▶");
+    EXPECT_EQ(row(2), "　2.文字の速さ ◀ はやい ▶");
     EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors().front());
 }
 

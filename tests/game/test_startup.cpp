@@ -43,8 +43,11 @@ TEST_F(Startup, ControlsStandInTheirStackingOrder) {
         "Comf2", "Comf3", "Comf4", "Com1", "Com2", "Com3", "Com4", "obj9", "obj10", "menucaption", "actor",
         "act_caption1", "act_caption2", "act_caption3", "act_caption4", "test_label", "balloon", "Reachmarker", "Bg_front",
         "Meswin", "Memo1", "MediaPlayer1", "Panelcover", "Backlogwin", "Helpbox", "Helpwin",
-        "Optionbox", "Optionnote", "Optionrow1", "Optionrow2", "Optionrow3", "Optionrow4", "Optionrow5", "Optionrow6",
-        "Optionrow7", "Optionrow8", "Optionrow9", "Optionrow10", "Optionrow11", "Optionrow12", "Modemark"};
+        "Optionbox", "Optionnote",
+        "Optionrow1", "Optionvalue1", "Optionrow2", "Optionvalue2", "Optionrow3", "Optionvalue3",
+        "Optionrow4", "Optionvalue4", "Optionrow5", "Optionvalue5", "Optionrow6", "Optionvalue6",
+        "Optionrow7", "Optionvalue7", "Optionrow8", "Optionvalue8", "Optionrow9", "Optionvalue9",
+        "Optionrow10", "Optionvalue10", "Optionrow11", "Optionvalue11", "Optionrow12", "Optionvalue12", "Modemark"};
     EXPECT_EQ(order, expected);
     // Message mode put the click surface on top.
     EXPECT_EQ(form().stackingOrder().back()->name(), "Clicklabel");

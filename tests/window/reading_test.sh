@@ -35,7 +35,7 @@ SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
 
 wait_window "$game_pid" 60
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || true
 # The default 1024x768 screen holds the picture once: the window is 660x440, the message
 # window's text at 24,370.
 first_line_shown() {

@@ -98,3 +98,25 @@ start_game "$(stand "" 1 15 actor_l)"
 key 1
 shot first_action_nothing
 stop_game
+
+# A story scene: the AUTO mark while lines go on by themselves, the message window hidden
+# with H, and the story scene's menu.
+start_game "bg100winx24.winy370.一行目の文章です。" "二行目の文章です。" "三行目の文章です。" "四行目の文章です。" "gameover"
+key a
+shot story_auto
+sleep 3
+shot story_auto_next
+key a
+key h
+shot story_hidden
+key space
+key Escape
+shot story_menu
+stop_game
+
+# The settings screen from the exploring scene's menu, and the title (a save is there) with its logo.
+start_game "$(stand "" 1 260 actor_r)"
+key Escape
+key 3
+shot settings
+stop_game
