@@ -320,10 +320,11 @@ void TForm1::createControls() {
     skiptimer->setInterval(1);
     skiptimer->setEnabled(false);
     skiptimer->onTimer = [this](tk::Timer& t) { skiptimerTimer(t); };
-    // Auto-advance: looks every frame whether the wait after the shown line is over.
+    // Auto-advance: looks every frame whether the wait after the shown line is over (only
+    // while it is on: the settings turn it on and off).
     autotimer = &f.addTimer("autotimer");
     autotimer->setInterval(1);
-    autotimer->setEnabled(true);
+    autotimer->setEnabled(false);
     autotimer->onTimer = [this](tk::Timer& t) { autotimerTimer(t); };
 
     // Key preview: the window sees every key first.

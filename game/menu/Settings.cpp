@@ -218,6 +218,9 @@ void applysettings(TForm1& f) {
     tk::Application::instance().setWindowLayout(chosen(f, settings::WindowScale).amount,
                                                 chosen(f, settings::WindowMode).amount != 0);
     f.applytextsize();
+    // Auto-advance looks every frame only while it is on: a window standing still with it
+    // off wakes for nothing.
+    f.autotimer->setEnabled(f.autoon());
 }
 
 // The choice holds for this run even when it cannot be kept.

@@ -4,8 +4,8 @@
 // a panel (help, read-back, the story scene's menu, the settings, the close question),
 // while the message window is hidden, while skipping, under an error box and while the
 // window has lost the focus; each time it may go on again the whole wait starts afresh.
-// The corner mark says "AUTO" while it runs and "SKIP" while Ctrl skips; it is looked at
-// every frame and changes the screen only when it changes.
+// The corner mark says "AUTO" while it runs and "SKIP" while Ctrl skips; while either is
+// on it is looked at every frame, and it changes the screen only when it changes.
 #include <array>
 
 #include "game/Unit1.h"

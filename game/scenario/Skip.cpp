@@ -26,6 +26,7 @@ void TForm1::noteshownline(std::u16string_view script, int line) {
 }
 
 void TForm1::skiptimerTimer(tk::Timer& /*Sender*/) {
+    showmodemark();  // the mark follows whatever opened or closed since the last frame
     if (!skipheld() || bamen != u"mes") {
         skiptimer->setEnabled(false);
         skipblocked = false;

@@ -142,6 +142,8 @@ TEST_F(Reading, AKeyTurnsAutoOnAndOffAndItIsKept) {
     EXPECT_FALSE(label("Modemark").visible());
     app().advanceMs(5000);
     EXPECT_EQ(f.mesno, 2);
+    // With auto off, a line waiting for the player keeps no timer running: the window sleeps.
+    for (const auto& t : f.timers()) EXPECT_FALSE(t->enabled()) << t->name();
 }
 
 // Auto waits wherever the player has something else to do, and goes on once that is done.

@@ -38,13 +38,11 @@ wait_window "$game_pid" 60
 timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || true
 # The default 1024x768 screen holds the picture once: the window is 660x440, the message
 # window's text at 24,370.
+# A line is typed a few characters at a time: it is shown once it has stopped changing.
 first_line_shown() {
-  import -window "$win" "$work/first.png" &&
-    /usr/bin/python3 "$here/text_pixels.py" "$work/first.png" 24 370 540 69 >/dev/null
+  settled first && /usr/bin/python3 "$here/text_pixels.py" "$work/first.png" 24 370 540 69 >/dev/null
 }
-retry 40 "the first line in the message window" first_line_shown
-sleep 0.5
-import -window "$win" "$work/first.png"
+retry 40 "the first line in the message window, typed to its end" first_line_shown
 
 # Auto-advance: A, then the second line comes by itself (due 1.2 s after A).
 xdotool key --window "$win" a
@@ -58,8 +56,7 @@ auto_mark() { /usr/bin/python3 "$here/text_pixels.py" "$work/auto.png" 596 6 56 
 retry 1 "the AUTO mark in the corner while auto-advance runs" auto_mark
 xdotool key --window "$win" a  # auto off again
 mkdir -p /tmp/quillmarsh-window-test && cp "$work/auto.png" /tmp/quillmarsh-window-test/reading_auto.png
-sleep 0.5
-import -window "$win" "$work/before.png"
+retry 20 "the second line typed to its end" settled before
 
 # Hiding: H takes the text away; a click brings back exactly what was there.
 xdotool key --window "$win" h

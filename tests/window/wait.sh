@@ -54,3 +54,11 @@ start_wm() {
   echo "waited 20 s for openbox to manage the screen: it did not"
   return 1
 }
+
+# settled NAME: two looks at the window ($win) 0.3 s apart are the same picture (a line
+# being typed, or anything else moving, is not); leaves the picture in $work/NAME.png.
+settled() {
+  import -window "$win" "$work/$1.prev.png" && sleep 0.3 &&
+    import -window "$win" "$work/$1.png" &&
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/same_picture.py" "$work/$1.prev.png" "$work/$1.png" >/dev/null
+}

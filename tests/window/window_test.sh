@@ -74,12 +74,9 @@ retry 20 "the window to be 1320x880 on 1920x1080" size_is 1320x880 || { echo "it
 echo "window $win: $geometry"
 
 first_line_shown() {
-  import -window "$win" "$work/before.png" &&
-    /usr/bin/python3 "$here/text_pixels.py" "$work/before.png" 48 740 1190 138 >/dev/null
+  settled before && /usr/bin/python3 "$here/text_pixels.py" "$work/before.png" 48 740 1190 138 >/dev/null
 }
-retry 40 "the first line in the message window" first_line_shown
-sleep 0.5
-import -window "$win" "$work/before.png"
+retry 40 "the first line in the message window, typed to its end" first_line_shown
 # The right button hides the message window (its text goes) and advances nothing: a click
 # brings back the screen as it was.
 xdotool mousemove --window "$win" 660 400 click 3
@@ -96,9 +93,10 @@ as_before() {
 retry 20 "a click to bring the message window back as it was, the story not advanced" as_before
 xdotool key --window "$win" Return
 # The message window spans 24..618 x 370..438 of the picture, 48..1237 x 740..877 at 2x.
+# The line is typed a few characters at a time: it is shown once it has stopped changing
+# (a key pressed while it types would only show the rest of it).
 next_line_shown() {
-  import -window "$win" "$work/after.png" &&
-    /usr/bin/python3 "$here/text_pixels.py" "$work/after.png" 48 740 1190 138 "$work/before.png"
+  settled after && /usr/bin/python3 "$here/text_pixels.py" "$work/after.png" 48 740 1190 138 "$work/before.png"
 }
 shown=0; retry 20 "Enter to bring the next line" next_line_shown && shown=1
 cp "$work"/*.png "$shots/"
