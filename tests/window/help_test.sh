@@ -8,38 +8,17 @@ game=$1
 repo=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/files" "$work/text"
-cp "$repo"/files/*.jpg "$work/files/" 2>/dev/null || true
-printf '%s\r\n' "// help test" "bg000winx24.winy370.一行目の文章です。" "二行目の文章がここに出ます。" \
-  | iconv -f UTF-8 -t CP932 > "$work/text/demo1.txt"
-
 . "$repo/scripts/xvfb.sh"
 . "$here/wait.sh"
+. "$here/scratch.sh"
+scratch_folder "// help test" "bg000winx24.winy370.一行目の文章です。" "二行目の文章がここに出ます。"
 start_xvfb
-
-cd "$work"
-SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
-game_pid=$!
-
-wait_window "$game_pid" 60
-timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || true
+launch_game
 # The default 1024x768 screen holds the picture once: the window is 660x440.
 first_line_shown() {
-  import -window "$win" "$work/before.png" &&
-    /usr/bin/python3 "$here/text_pixels.py" "$work/before.png" 24 370 595 69 >/dev/null
+  settled before && /usr/bin/python3 "$here/text_pixels.py" "$work/before.png" 24 370 595 69 >/dev/null
 }
-retry 40 "the first line in the message window" first_line_shown
-sleep 0.5
-import -window "$win" "$work/before.png"
+retry 40 "the first line in the message window, typed to its end" first_line_shown
 xdotool key --window "$win" F1
 # The panel's first rows (60..599 x 36..135): text on black where the scene was.
 help_shown() {

@@ -10,32 +10,15 @@ game=$1
 repo=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/files" "$work/text"
-cp "$repo"/files/*.jpg "$work/files/" 2>/dev/null || true
-printf '%s\r\n' "// reading test" "bg000winx24.winy370.一行目の文章です。" "二行目の文章がここに出ます。" \
-  "三行目です。" "四行目です。" | iconv -f UTF-8 -t CP932 > "$work/text/demo1.txt"
-# The lines appear at once and auto waits its shortest (0.5 s and 40 ms a character).
-printf 'textspeed=instant\nautospeed=fast\n' > "$work/files/config.txt"
-
 . "$repo/scripts/xvfb.sh"
 . "$here/wait.sh"
+. "$here/scratch.sh"
+scratch_folder "// reading test" "bg000winx24.winy370.一行目の文章です。" "二行目の文章がここに出ます。" \
+  "三行目です。" "四行目です。"
+# The lines appear at once and auto waits its shortest (0.5 s and 40 ms a character).
+printf 'textspeed=instant\nautospeed=fast\n' > "$work/files/config.txt"
 start_xvfb
-
-cd "$work"
-SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
-game_pid=$!
-
-wait_window "$game_pid" 60
-timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || true
+launch_game
 # The default 1024x768 screen holds the picture once: the window is 660x440, the message
 # window's text at 24,370.
 # A line is typed a few characters at a time: it is shown once it has stopped changing.

@@ -16,28 +16,16 @@ game=$1
 repo=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$repo/scripts/xvfb.sh"
 . "$here/wait.sh"
+. "$here/scratch.sh"
 shots=/tmp/quillmarsh-window-test
 mkdir -p "$shots"
 
-mkdir -p "$work/files" "$work/text"
-cp "$repo"/files/*.jpg "$work/files/" 2>/dev/null || true
 # Line 2 puts the message window at 24,370 over the black band; line 3 is the one Enter shows.
 # Line 4 offers two choices: the first goes on at line 5, the second at line 6.
-printf '%s\r\n' "// window test" "bg000winx24.winy370.一行目の文章です。" "二行目の文章がここに出ます。" \
-  "slct上を選ぶ/6.下を選ぶ" "上が選ばれた。" "gameover" \
-  | iconv -f UTF-8 -t CP932 > "$work/text/demo1.txt"
-cd "$work"
+scratch_folder "// window test" "bg000winx24.winy370.一行目の文章です。" "二行目の文章がここに出ます。" \
+  "slct上を選ぶ/6.下を選ぶ" "上が選ばれた。" "gameover"
 
 # start_game SCREEN: a fresh X server and window manager, the game in it, $win its window.
 start_game() {
@@ -46,10 +34,7 @@ start_game() {
   start_xvfb "$1"
   start_wm
   rm -f "$work/files/config.txt"
-  SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
-  game_pid=$!
-  wait_window "$game_pid" 60
-  timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || timeout 10 xdotool windowfocus --sync "$win" 2>/dev/null || true
+  launch_game
 }
 
 # Waits for the game to end (a click that picked the second choice ends it).
